@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/toolkit/win_app.h"
+#include "toolkit/win_app.h"
 
 // The application: it runs the record-entry dialog as its main window and ends with it.
 class CTabloomApp : public CWinApp

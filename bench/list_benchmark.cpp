@@ -1,8 +1,8 @@
 // The record list at 100,000 rows: appending each row as Add does (an item, then sub-items 1 to
 // 3 of the last row, the count asked anew each time), and reading every cell back as Finish
 // does. The list is shown (off screen unless told otherwise), so the view's upkeep is counted.
-#include "app/toolkit/list_control.h"
-#include "app/toolkit/report_list_view.h"
+#include "toolkit/list_control.h"
+#include "toolkit/report_list_view.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #include "category_dialog.h"
 
-#include "app/toolkit/string_resources.h"
+#include "toolkit/string_resources.h"
 #include "res/resource.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/toolkit/edit.h"
-#include "app/toolkit/html_dialog.h"
+#include "toolkit/edit.h"
+#include "toolkit/html_dialog.h"
 
 #include <QString>
 

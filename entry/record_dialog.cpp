@@ -1,8 +1,8 @@
 #include "record_dialog.h"
 
-#include "app/about_dialog.h"
-#include "app/toolkit/menu.h"
-#include "app/toolkit/string_resources.h"
+#include "entry/about_dialog.h"
+#include "toolkit/menu.h"
+#include "toolkit/string_resources.h"
 #include "res/dialog_templates.h"
 #include "res/resource.h"
 

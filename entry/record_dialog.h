@@ -2,9 +2,9 @@
 
 #include "entry/category_dialog.h"
 
-#include "app/toolkit/dialog.h"
-#include "app/toolkit/edit.h"
-#include "app/toolkit/list_control.h"
+#include "toolkit/dialog.h"
+#include "toolkit/edit.h"
+#include "toolkit/list_control.h"
 #include "publish/publish.h"
 
 #include <QIcon>

@@ -2,7 +2,7 @@
 
 #include "publish/record_data.h"
 #include "publish/sort_stylesheet.h"
-#include "publish/template_fill.h"
+#include "text/template_fill.h"
 #include "res/resource.h"
 #include "res/strings.h"
 #include "viewer/search_script.h"

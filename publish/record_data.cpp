@@ -1,6 +1,6 @@
 #include "publish/record_data.h"
 
-#include "publish/template_fill.h"
+#include "text/template_fill.h"
 #include "publish/text_reserve.h"
 #include "publish/xml_text.h"
 #include "res/resource.h"

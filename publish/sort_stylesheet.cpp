@@ -1,6 +1,6 @@
 #include "publish/sort_stylesheet.h"
 
-#include "publish/template_fill.h"
+#include "text/template_fill.h"
 #include "res/resource.h"
 #include "res/strings.h"
 

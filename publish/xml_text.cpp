@@ -1,6 +1,6 @@
 #include "publish/xml_text.h"
 
-#include "publish/utf8.h"
+#include "text/utf8.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "viewer/viewer_page.h"
 
-#include "publish/template_fill.h"
-#include "publish/utf8.h"
+#include "text/template_fill.h"
+#include "text/utf8.h"
 #include "res/resource.h"
 #include "res/strings.h"
 

@@ -1,6 +1,6 @@
 #include "viewer/viewer_style_sheet.h"
 
-#include "publish/template_fill.h"
+#include "text/template_fill.h"
 #include "res/resource.h"
 #include "res/strings.h"
 

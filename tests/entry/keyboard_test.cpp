@@ -1,4 +1,4 @@
-#include "app/toolkit/report_list_view.h"
+#include "toolkit/report_list_view.h"
 #include "entry/record_dialog.h"
 #include "record_session.h"
 #include "res/resource.h"

@@ -1,6 +1,6 @@
 #include "record_session.h"
 
-#include "app/toolkit/report_list_view.h"
+#include "toolkit/report_list_view.h"
 #include "res/resource.h"
 #include "tests/support/user_actions.h"
 

@@ -1,7 +1,7 @@
 #include "user_actions.h"
 
-#include "app/toolkit/control_factory.h"
-#include "app/toolkit/report_list_view.h"
+#include "toolkit/control_factory.h"
+#include "toolkit/report_list_view.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

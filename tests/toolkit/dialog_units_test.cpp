@@ -1,4 +1,4 @@
-#include "app/toolkit/dialog_units.h"
+#include "toolkit/dialog_units.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,4 +1,4 @@
-#include "app/toolkit/html_dialog.h"
+#include "toolkit/html_dialog.h"
 #include "res/resource.h"
 #include "tests/support/modal_driver.h"
 

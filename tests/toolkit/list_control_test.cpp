@@ -1,5 +1,5 @@
-#include "app/toolkit/list_control.h"
-#include "app/toolkit/report_list_view.h"
+#include "toolkit/list_control.h"
+#include "toolkit/report_list_view.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>

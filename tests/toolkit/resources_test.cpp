@@ -1,4 +1,4 @@
-#include "app/toolkit/string_resources.h"
+#include "toolkit/string_resources.h"
 #include "res/dialog_templates.h"
 #include "res/resource.h"
 #include "res/resources.h"

@@ -1,4 +1,4 @@
-#include "publish/template_fill.h"
+#include "text/template_fill.h"
 
 namespace {
 

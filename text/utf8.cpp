@@ -1,4 +1,4 @@
-#include "publish/utf8.h"
+#include "text/utf8.h"
 
 Utf8Sequence ReadUtf8Sequence(const unsigned char* next, const unsigned char* end)
 {
