@@ -15,7 +15,7 @@ try {
     throw new Error('playwright-core is missing: run `npm ci --prefix tests/browser` first', { cause: error });
 }
 
-const EMULATION = path.join(__dirname, 'legacy-emulation.js');
+const EMULATION = path.join(__dirname, '..', '..', 'serve', 'legacy-emulation.js');
 
 const CHROMIUM_ARGUMENTS = [
     '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
