@@ -1,0 +1,102 @@
+#include "publish/page_export.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+constexpr std::string_view kHeadStart = "<HTML>\r\n<HEAD>\r\n";
+constexpr std::string_view kStyleSheetLink = "<LINK REL=\"stylesheet\" TYPE=\"text/css\" HREF=\"db.css\" />";
+constexpr std::string_view kSearchScriptElement = "<SCRIPT language=\"JavaScript\" src='findT.js'></SCRIPT>";
+
+// Inline scripts and styles are the page's own; nothing may be fetched, framed or submitted.
+// Links in cells still navigate, which a content security policy does not govern.
+constexpr std::string_view kSecurityPolicy =
+    "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+    "script-src 'unsafe-inline'; style-src 'unsafe-inline'; img-src data:; "
+    "form-action 'none'; base-uri 'none'\">\r\n";
+
+bool StartsWithIgnoringCase(std::string_view text, std::size_t position, std::string_view prefix)
+{
+    if (text.size() - position < prefix.size())
+        return false;
+    for (std::size_t index = 0; index < prefix.size(); ++index) {
+        const auto character = static_cast<unsigned char>(text[position + index]);
+        if (std::tolower(character) != prefix[index])
+            return false;
+    }
+    return true;
+}
+
+// True where the "<" at position would, inside a script element, end it or begin an escaped
+// stretch in which its end tag no longer counts.
+bool OpensMarkupInScript(std::string_view text, std::size_t position)
+{
+    return StartsWithIgnoringCase(text, position, "</script") || StartsWithIgnoringCase(text, position, "<script")
+        || StartsWithIgnoringCase(text, position, "<!--");
+}
+
+bool CanStandInline(std::string_view text, std::string_view endTag)
+{
+    for (std::size_t position = text.find('<'); position != std::string_view::npos; position = text.find('<', position + 1)) {
+        if (StartsWithIgnoringCase(text, position, endTag) || StartsWithIgnoringCase(text, position, "<!--"))
+            return false;
+    }
+    return true;
+}
+
+// Replaces the first occurrence of element, which the caller has found in page.
+void ReplaceElement(std::string& page, std::string_view element, std::string_view replacement)
+{
+    page.replace(page.find(element), element.size(), replacement);
+}
+
+} // namespace
+
+void AppendDataBlockText(std::string& block, std::string_view document)
+{
+    std::size_t copied = 0;
+    for (std::size_t position = document.find('<'); position != std::string_view::npos;
+         position = document.find('<', position + 1)) {
+        const bool backslashFollows = position + 1 < document.size() && document[position + 1] == '\\';
+        if (backslashFollows || OpensMarkupInScript(document, position)) {
+            block.append(document.substr(copied, position + 1 - copied));
+            block.push_back('\\');
+            copied = position + 1;
+        }
+    }
+    block.append(document.substr(copied));
+}
+
+PageExport BuildTodayPage(const PublishedFiles& files, std::string_view emulation)
+{
+    if (!files.page.starts_with(kHeadStart) || files.page.find(kStyleSheetLink) == std::string::npos
+        || files.page.find(kSearchScriptElement) == std::string::npos)
+        return {{}, "db.htm is not the page Tabloom writes; press Finish in Tabloom to write it again."};
+    if (!CanStandInline(files.searchScript, "</script"))
+        return {{}, "findT.js holds a script end tag and cannot be put into the page."};
+    if (!CanStandInline(files.styleSheet, "</style"))
+        return {{}, "db.css holds a style end tag and cannot be put into the page."};
+
+    std::string body = files.page.substr(kHeadStart.size());
+    ReplaceElement(body, kStyleSheetLink, "<STYLE>\r\n" + files.styleSheet + "\r\n</STYLE>");
+    ReplaceElement(body, kSearchScriptElement, "<SCRIPT language=\"JavaScript\">\r\n" + files.searchScript + "\r\n</SCRIPT>");
+
+    std::size_t size = kHeadStart.size() + kSecurityPolicy.size() + emulation.size() + body.size() + 512;
+    for (const std::string& document : files.documents)
+        size += document.size();
+
+    PageExport result;
+    std::string& text = result.text;
+    text.reserve(size);
+    text.append(kHeadStart).append(kSecurityPolicy);
+    text.append("<script>\r\n").append(emulation).append("\r\n</script>\r\n");
+    for (std::size_t index = 0; index < files.documents.size(); ++index) {
+        text.append("<script type=\"text/xml\" data-tabloom-document=\"").append(kEmbeddedDocumentNames[index]).append("\">");
+        AppendDataBlockText(text, files.documents[index]);
+        text.append("</script>\r\n");
+    }
+    text.append(body);
+    return result;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+// The published files, as they stand in the folder, that a page for today's browsers is built
+// from.
+struct PublishedFiles
+{
+    std::string page;         // db.htm
+    std::string searchScript; // findT.js
+    std::string styleSheet;   // db.css
+    // db.xml, by1.xsl to by4.xsl, in the order of kEmbeddedDocumentNames.
+    std::array<std::string, 5> documents;
+};
+
+inline constexpr std::array<const char*, 5> kEmbeddedDocumentNames {"db.xml", "by1.xsl", "by2.xsl", "by3.xsl", "by4.xsl"};
+
+struct PageExport
+{
+    std::string text;
+    // Why no page could be built, in words a person understands; empty when text is the page.
+    std::string problem;
+};
+
+// One self-contained page: db.htm with a content security policy that allows nothing from
+// outside the page, the emulation and the search script as inline scripts, the style sheet
+// inline, and the XML documents as inert data blocks that the emulation reads instead of
+// asking a server. Every other byte of db.htm stays as it is.
+PageExport BuildTodayPage(const PublishedFiles& files, std::string_view emulation);
+
+// A data block's text, with every "<" that would end or escape the block followed by a
+// backslash; a "<" already followed by one gets another, so the emulation restores the document
+// by dropping the backslash after each "<". Text without such sequences is unchanged.
+void AppendDataBlockText(std::string& block, std::string_view document);

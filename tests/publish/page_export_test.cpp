@@ -1,0 +1,147 @@
+#include "publish/page_export.h"
+
+#include "publish/publish.h"
+#include "tests/support/test_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+// What the emulation does to a data block's text: drop the backslash after every "<".
+std::string RestoredFromDataBlock(const std::string& block)
+{
+    std::string document;
+    for (std::size_t index = 0; index < block.size(); ++index) {
+        document += block[index];
+        if (block[index] == '<' && index + 1 < block.size() && block[index + 1] == '\\')
+            ++index;
+    }
+    return document;
+}
+
+std::string Lowercase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+struct DataBlockCase
+{
+    const char* name;
+    std::string document;
+};
+
+class DataBlockText : public testing::TestWithParam<DataBlockCase>
+{
+};
+
+TEST_P(DataBlockText, NeitherEndsNorEscapesItsScriptElementAndRestoresExactly)
+{
+    std::string block;
+    AppendDataBlockText(block, GetParam().document);
+    const std::string lowered = Lowercase(block);
+    EXPECT_EQ(lowered.find("</script"), std::string::npos) << block;
+    EXPECT_EQ(lowered.find("<script"), std::string::npos) << block;
+    EXPECT_EQ(lowered.find("<!--"), std::string::npos) << block;
+    EXPECT_EQ(RestoredFromDataBlock(block), GetParam().document);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostileSequences, DataBlockText,
+    testing::Values(DataBlockCase {"ScriptEndTag", "<a></script><script>alert(1)</script></a>"},
+                    DataBlockCase {"UppercaseScriptEndTag", "<a></SCRIPT ></a>"},
+                    DataBlockCase {"CommentOpening", "<a><!--<script></a>"},
+                    DataBlockCase {"BackslashAfterOpeningBracket", "<\\<\\\\<<\\"},
+                    DataBlockCase {"BracketAtTheEnd", "text<"},
+                    DataBlockCase {"OrdinaryMarkup", "<db><dbparent><fld1>a &lt; b</fld1></dbparent></db>"}),
+    [](const testing::TestParamInfo<DataBlockCase>& info) { return info.param.name; });
+
+TEST(DataBlockText, LeavesTabloomsOwnMarkupAsItIs)
+{
+    const std::string document = "<?xml version=\"1.0\"?>\r\n<db>\r\n<dbparent><fld1>x</fld1></dbparent>\r\n</db>";
+    std::string block;
+    AppendDataBlockText(block, document);
+    EXPECT_EQ(block, document);
+}
+
+class TodayPage : public testing::Test
+{
+protected:
+    PublishedFiles Published(const std::vector<Record>& rows, const Captions& captions)
+    {
+        Publish(rows, captions, m_folder.Path());
+        PublishedFiles files;
+        files.page = ReadFile(m_folder / "db.htm");
+        files.searchScript = ReadFile(m_folder / "findT.js");
+        files.styleSheet = ReadFile(m_folder / "db.css");
+        for (std::size_t index = 0; index < files.documents.size(); ++index)
+            files.documents[index] = ReadFile(m_folder / kEmbeddedDocumentNames[index]);
+        return files;
+    }
+
+    TemporaryFolder m_folder;
+};
+
+TEST_F(TodayPage, CarriesEveryFileInlineAndNamesNoOtherFile)
+{
+    const PublishedFiles files = Published({{"Apple", "Red", "", ""}}, {"Fruit", "Colour", "", ""});
+    const PageExport page = BuildTodayPage(files, "window.emulated = true;");
+    ASSERT_EQ(page.problem, "");
+    const std::string& text = page.text;
+    EXPECT_TRUE(text.starts_with("<HTML>\r\n<HEAD>\r\n<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none';"));
+    EXPECT_NE(text.find("<script>\r\nwindow.emulated = true;\r\n</script>"), std::string::npos);
+    EXPECT_NE(text.find(files.searchScript), std::string::npos);
+    EXPECT_NE(text.find(files.styleSheet), std::string::npos);
+    for (std::size_t index = 0; index < files.documents.size(); ++index) {
+        const std::string block = std::string("data-tabloom-document=\"") + kEmbeddedDocumentNames[index] + "\">"
+            + files.documents[index] + "</script>";
+        EXPECT_NE(text.find(block), std::string::npos) << kEmbeddedDocumentNames[index];
+    }
+    EXPECT_EQ(text.find("src="), text.find("src=\"by1.xsl\"")) << "only the islands name files, and they are embedded";
+    EXPECT_EQ(text.find("HREF=\"db.css\""), std::string::npos);
+    EXPECT_TRUE(text.ends_with(files.page.substr(files.page.find("</HEAD>"))));
+}
+
+TEST_F(TodayPage, IsAtMostThePublishedFilesAndTheEmulationAndASmallConstant)
+{
+    const std::string emulation(50000, 'e');
+    const PublishedFiles files = Published(std::vector<Record>(1000, Record {"a", "b<c>&", "d", ""}), {"A", "B", "", ""});
+    std::size_t published = files.page.size() + files.searchScript.size() + files.styleSheet.size();
+    for (const std::string& document : files.documents)
+        published += document.size();
+    EXPECT_LE(BuildTodayPage(files, emulation).text.size(), published + emulation.size() + 1024);
+}
+
+struct RefusalCase
+{
+    const char* name;
+    void (*spoil)(PublishedFiles&);
+    const char* problem;
+};
+
+class TodayPageRefusal : public TodayPage, public testing::WithParamInterface<RefusalCase>
+{
+};
+
+TEST_P(TodayPageRefusal, NamesTheFileThatCannotBeEmbedded)
+{
+    PublishedFiles files = Published({}, {"A", "B", "", ""});
+    GetParam().spoil(files);
+    const PageExport page = BuildTodayPage(files, "");
+    EXPECT_EQ(page.text, "");
+    EXPECT_NE(page.problem.find(GetParam().problem), std::string::npos) << page.problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SpoiledFiles, TodayPageRefusal,
+    testing::Values(RefusalCase {"PageEditedByHand", [](PublishedFiles& files) { files.page = "<html><body>mine</body></html>"; }, "db.htm"},
+                    RefusalCase {"PageWithoutItsStyleSheetLink",
+                                 [](PublishedFiles& files) { files.page.erase(files.page.find("<LINK"), 5); }, "db.htm"},
+                    RefusalCase {"ScriptEndTagInTheSearchScript", [](PublishedFiles& files) { files.searchScript += "</Script>"; }, "findT.js"},
+                    RefusalCase {"StyleEndTagInTheStyleSheet", [](PublishedFiles& files) { files.styleSheet += "</style>"; }, "db.css"}),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+
+} // namespace
