@@ -28,6 +28,8 @@ public:
         : m_reader(&file)
         , m_path(std::move(path))
     {
+        // Tabloom writes no namespaces; a declaration is an attribute like any other, and refused.
+        m_reader.setNamespaceProcessing(false);
     }
 
     std::variant<std::vector<ListRow>, ReadFailure> Read()
@@ -161,7 +163,7 @@ private:
 
     bool RefuseAttributes()
     {
-        if (m_reader.attributes().isEmpty() && m_reader.namespaceDeclarations().isEmpty())
+        if (m_reader.attributes().isEmpty())
             return true;
         return Refuse(ElementName(m_reader.qualifiedName()) + " has attributes, which Tabloom does not write");
     }
