@@ -40,7 +40,8 @@ std::vector<Record> ShortRecords(std::size_t count)
     return rows;
 }
 
-class BenchmarkFolder {
+class BenchmarkFolder
+{
 public:
     BenchmarkFolder()
     {

@@ -22,7 +22,8 @@ std::string ElementName(QStringView name)
 
 // Reads db.xml element by element and accepts only the structure Tabloom writes, so that nothing
 // in the file is dropped by the next Finish without a word.
-class RecordDataReader {
+class RecordDataReader
+{
 public:
     RecordDataReader(QIODevice& file, std::filesystem::path path)
         : m_reader(&file)

@@ -16,27 +16,32 @@ using ListRow = std::array<QString, 4>;
 // What a folder that Tabloom published to holds: the records of db.xml in file order, as rows of
 // the record list, and the captions of db.htm's sort buttons, positions 1 to 4, as they were
 // typed. Captions are empty when db.htm is missing or cannot be read.
-struct PublishedRecords {
+struct PublishedRecords
+{
     std::vector<ListRow> rows;
     std::array<QString, 4> captions;
 };
 
 // Where in a file reading stopped: line and column, both counted from 1.
-struct FilePosition {
+struct FilePosition
+{
     std::uint64_t line;
     std::uint64_t column;
 };
 
 // Why a published folder cannot be opened again: the file, where in it when that is known, and
 // the reason in plain words.
-struct ReadFailure {
+struct ReadFailure
+{
     std::filesystem::path file;
     std::optional<FilePosition> position;
     std::string reason;
 };
 
 // The folder holds no db.xml: nothing was published to it yet.
-struct NothingPublished { };
+struct NothingPublished
+{
+};
 
 using PublishedFolder = std::variant<NothingPublished, PublishedRecords, ReadFailure>;
 

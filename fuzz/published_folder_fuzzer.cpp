@@ -36,7 +36,8 @@ std::filesystem::path MakeFolder()
 
 void WriteFile(const std::filesystem::path& path, std::string_view bytes)
 {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string ReadFile(const std::filesystem::path& path)
@@ -89,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto* readAgain = std::get_if<PublishedRecords>(&again);
     if (readAgain == nullptr)
         Fail("what was read and published again is refused:",
-             std::holds_alternative<ReadFailure>(again) ? DescribeReadFailure(std::get<ReadFailure>(again)) : "");
+            std::holds_alternative<ReadFailure>(again) ? DescribeReadFailure(std::get<ReadFailure>(again)) : "");
     if (readAgain->rows != records.rows || readAgain->captions != records.captions)
         Fail("what was read and published again reads back otherwise");
     return 0;

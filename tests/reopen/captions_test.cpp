@@ -11,7 +11,8 @@
 
 namespace {
 
-struct CaptionsCase {
+struct CaptionsCase
+{
     const char* name;
     Captions captions;
 };
@@ -34,7 +35,8 @@ const CaptionsCase kCaptionsCases[] = {
     {"PlaceholdersAndApostrophes", {"%s", "100%", "it's", "'"}},
 };
 
-class CaptionsReadBack : public testing::TestWithParam<CaptionsCase> {
+class CaptionsReadBack : public testing::TestWithParam<CaptionsCase>
+{
 protected:
     TemporaryFolder m_folder;
 };
@@ -50,7 +52,8 @@ TEST_P(CaptionsReadBack, AsTheyWereTyped)
 INSTANTIATE_TEST_SUITE_P(Cases, CaptionsReadBack, testing::ValuesIn(kCaptionsCases),
     [](const testing::TestParamInfo<CaptionsCase>& info) { return std::string(info.param.name); });
 
-class ViewerPage : public testing::Test {
+class ViewerPage : public testing::Test
+{
 protected:
     ViewerPage() { Publish(kRecords, {"Fruit", "R&D", "", ""}, m_folder.Path()); }
 

@@ -30,7 +30,8 @@ std::string Fields(const char* one, const char* two, const char* three, const ch
         + "</fld4>";
 }
 
-struct ReaderCase {
+struct ReaderCase
+{
     const char* name;
     // The file as it stands on disk.
     std::string bytes;
@@ -127,7 +128,8 @@ std::vector<ReaderCase> ReaderCases()
     };
 }
 
-class RecordDataReader : public testing::TestWithParam<ReaderCase> {
+class RecordDataReader : public testing::TestWithParam<ReaderCase>
+{
 protected:
     PublishedFolder ReadWith(const std::string& bytes)
     {
@@ -162,7 +164,8 @@ TEST_P(RecordDataReader, ReadsWhatTabloomWritesAndRefusesTheRest)
 INSTANTIATE_TEST_SUITE_P(Cases, RecordDataReader, testing::ValuesIn(ReaderCases()),
     [](const testing::TestParamInfo<ReaderCase>& info) { return std::string(info.param.name); });
 
-class PublishedFolderFiles : public testing::Test {
+class PublishedFolderFiles : public testing::Test
+{
 protected:
     TemporaryFolder m_folder;
 };

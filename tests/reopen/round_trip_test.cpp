@@ -47,7 +47,8 @@ constexpr std::string_view kPieces[] = {
 // Text that XML or UTF-8 cannot carry as it stands: published as U+FFFD, which then reads back.
 constexpr std::string_view kUnrepresentable[] = {"\x01", "\x1F", "\xC3(", "\xFF", "\xEF\xBF\xBF", "\xED\xA0\x80"};
 
-class Generator {
+class Generator
+{
 public:
     Generator(std::uint32_t seed, bool unrepresentable)
         : m_random(seed)
@@ -110,7 +111,8 @@ private:
     bool m_unrepresentable;
 };
 
-class ReopenRoundTrip : public testing::Test {
+class ReopenRoundTrip : public testing::Test
+{
 protected:
     TemporaryFolder m_folder;
 };
