@@ -1,0 +1,171 @@
+// Re-opening a published folder against publishing the same records, side by side in the same
+// iterations: 100,000 and 1,000,000 records of short cells, the records the publish benchmark
+// uses. Reading ends with the rows in the shape the record list holds them.
+//
+// Counters: read_ns_per_record, publish_ns_per_record, read_over_publish (reading time over
+// publishing time), parser_ns_per_record (Qt's XML reader stepping through db.xml and doing nothing
+// else: the floor of reading), read_over_parser, db_xml_MB, and peak_over_db_xml: the peak
+// resident memory that reading adds, measured in a child process, over the size of db.xml.
+
+#include "entry/published_folder.h"
+#include "publish/publish.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const Captions kCaptions {"Fruit", "Colour", "Weight", "Price"};
+
+std::vector<Record> ShortRecords(std::size_t count)
+{
+    constexpr const char* kColours[] = {"Red", "Yellow", "Green", "Orange", "Purple"};
+    std::vector<Record> rows;
+    rows.reserve(count);
+    for (std::size_t index = 0; index < count; ++index)
+        rows.push_back({"Fruit " + std::to_string(index), kColours[index % 5], std::to_string(index % 997) + " g",
+            std::to_string(index % 89) + ".50"});
+    return rows;
+}
+
+class BenchmarkFolder
+{
+public:
+    BenchmarkFolder()
+    {
+        std::string pattern = "/tmp/tabloom-bench-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot create a temporary folder");
+        m_path = pattern;
+    }
+    ~BenchmarkFolder() { std::filesystem::remove_all(m_path); }
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+std::size_t StatusKilobytes(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with(field))
+            return std::stoul(line.substr(std::string_view(field).size()));
+    return 0;
+}
+
+// Every token of the file, read the way the reader reads it, with nothing checked or kept.
+std::size_t ParseOnly(const std::filesystem::path& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot open db.xml");
+    QXmlStreamReader reader(&file);
+    reader.setNamespaceProcessing(false);
+    std::size_t tokens = 0;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        ++tokens;
+    }
+    return tokens;
+}
+
+std::size_t RowCount(const PublishedFolder& folder)
+{
+    const auto* records = std::get_if<PublishedRecords>(&folder);
+    if (records == nullptr)
+        throw std::runtime_error("the published folder did not read back");
+    return records->rows.size();
+}
+
+// The resident memory that reading adds at its peak, in bytes, measured in a child; 0 when it
+// cannot be measured.
+std::size_t PeakMemoryOfReading(const std::filesystem::path& folder)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return 0;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const std::size_t before = StatusKilobytes("VmRSS:");
+        benchmark::DoNotOptimize(RowCount(ReadPublishedFolder(folder)));
+        const std::size_t growth = (StatusKilobytes("VmHWM:") - before) * 1024;
+        [[maybe_unused]] const auto written = ::write(channel[1], &growth, sizeof growth);
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::size_t growth = 0;
+    if (::read(channel[0], &growth, sizeof growth) != sizeof growth)
+        growth = 0;
+    ::close(channel[0]);
+    ::waitpid(child, nullptr, 0);
+    return growth;
+}
+
+void BM_ReopenAgainstPublish(benchmark::State& state)
+{
+    const auto records = static_cast<std::size_t>(state.range(0));
+    const auto rows = ShortRecords(records);
+    BenchmarkFolder folder;
+    Publish(rows, kCaptions, folder.Path());
+    const std::size_t peakMemory = PeakMemoryOfReading(folder.Path());
+    const int folderHandle = ::open(folder.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+
+    using Clock = std::chrono::steady_clock;
+    Clock::duration publishing {};
+    Clock::duration reading {};
+    Clock::duration parsing {};
+    for (auto _ : state) {
+        // Both start from files already on disk, so that neither waits for the other's write-back.
+        ::syncfs(folderHandle);
+        const auto publishStart = Clock::now();
+        benchmark::DoNotOptimize(Publish(rows, kCaptions, folder.Path()));
+        const auto published = Clock::now();
+        ::syncfs(folderHandle);
+        const auto readStart = Clock::now();
+        const PublishedFolder read = ReadPublishedFolder(folder.Path());
+        const auto readEnd = Clock::now();
+        if (RowCount(read) != records)
+            state.SkipWithError("the records did not all read back");
+        benchmark::DoNotOptimize(ParseOnly(folder.Path() / "db.xml"));
+        const auto parseEnd = Clock::now();
+        publishing += published - publishStart;
+        reading += readEnd - readStart;
+        parsing += parseEnd - readEnd;
+        state.SetIterationTime(std::chrono::duration<double>(readEnd - readStart).count());
+    }
+    ::close(folderHandle);
+
+    const double iterations = static_cast<double>(state.iterations());
+    const double readNs = std::chrono::duration<double, std::nano>(reading).count() / iterations;
+    const double publishNs = std::chrono::duration<double, std::nano>(publishing).count() / iterations;
+    const auto recordDataSize = static_cast<double>(std::filesystem::file_size(folder.Path() / "db.xml"));
+    state.counters["read_ns_per_record"] = readNs / static_cast<double>(records);
+    state.counters["publish_ns_per_record"] = publishNs / static_cast<double>(records);
+    state.counters["read_over_publish"] = readNs / publishNs;
+    const double parseNs = std::chrono::duration<double, std::nano>(parsing).count() / iterations;
+    state.counters["parser_ns_per_record"] = parseNs / static_cast<double>(records);
+    state.counters["read_over_parser"] = readNs / parseNs;
+    state.counters["db_xml_MB"] = recordDataSize / 1e6;
+    state.counters["peak_over_db_xml"] = static_cast<double>(peakMemory) / recordDataSize;
+}
+
+BENCHMARK(BM_ReopenAgainstPublish)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

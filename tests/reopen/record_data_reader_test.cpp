@@ -1,0 +1,214 @@
+#include "entry/published_folder.h"
+
+#include "publish/publish.h"
+#include "tests/publish/child_process.h"
+#include "tests/reopen/finish_input.h"
+#include "tests/support/test_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+// db.xml as Tabloom lays it out, around the given records text.
+std::string Document(const std::string& records)
+{
+    return kDeclaration + std::string("<db>\n") + records + "\n</db>";
+}
+
+std::string RecordElement(const std::string& fields)
+{
+    return "\n<dbparent>\n" + fields + "\n</dbparent>\n";
+}
+
+std::string Fields(const char* one, const char* two, const char* three, const char* four)
+{
+    return std::string("<fld1>") + one + "</fld1>\n<fld2>" + two + "</fld2>\n<fld3>" + three + "</fld3>\n<fld4>" + four
+        + "</fld4>";
+}
+
+struct ReaderCase
+{
+    const char* name;
+    // The file as it stands on disk.
+    std::string bytes;
+    std::vector<Record> records;
+    // For a file that is refused: a part of the reason, and the line and column it names.
+    const char* reason = nullptr;
+    std::optional<FilePosition> position;
+};
+
+ReaderCase Accepted(const char* name, std::string bytes, std::vector<Record> records)
+{
+    return {name, std::move(bytes), std::move(records), nullptr, std::nullopt};
+}
+
+ReaderCase Refused(const char* name, std::string bytes, const char* reason, std::optional<FilePosition> position)
+{
+    return {name, std::move(bytes), {}, reason, position};
+}
+
+void PrintTo(const ReaderCase& readerCase, std::ostream* out)
+{
+    *out << readerCase.name;
+}
+
+std::vector<ReaderCase> ReaderCases()
+{
+    const std::string twoRecords
+        = RecordElement(Fields("Apple", "Red", "", "")) + RecordElement(Fields("Lemon", "Yellow", "", ""));
+    return {
+        Accepted("EmptyRecordListReadsAsNoRecords", OnDisk(Document("")), {}),
+        Accepted("RecordsComeInFileOrder",
+            OnDisk(Document(twoRecords + RecordElement(Fields("Apple", "Green", "1", "2")))),
+            {{"Apple", "Red", "", ""}, {"Lemon", "Yellow", "", ""}, {"Apple", "Green", "1", "2"}}),
+        Accepted("EveryEntityAndCharacterReferenceReadsBack",
+            OnDisk(Document(
+                RecordElement(Fields("&amp;&lt;&gt;", "a&#13;b", "&quot;&apos;", "&#65;&#x42;&#xe9;&#x1F600;")))),
+            {{"&<>", "a\rb", "\"'", "AB\xC3\xA9\xF0\x9F\x98\x80"}}),
+        Accepted("LineFeedsTabsAndBlanksInACellStay",
+            OnDisk(Document(RecordElement(Fields(" a\nb ", "\tc\t", "\n", "  ")))), {{" a\nb ", "\tc\t", "\n", "  "}}),
+        Accepted("CarriageReturnBeforeLineFeedStays", OnDisk(Document(RecordElement(Fields("a&#13;\nb", "", "", "")))),
+            {{"a\r\nb", "", "", ""}}),
+        Accepted("NonAsciiTextReadsAsUtf8",
+            OnDisk(Document(RecordElement(Fields("Gr\xC3\xBCn", "\xE6\x9D\xB1", "", "")))),
+            {{"Gr\xC3\xBCn", "\xE6\x9D\xB1", "", ""}}),
+        Accepted("PercentSignsStayText", OnDisk(Document(RecordElement(Fields("%s", "100%", "%d", "%")))),
+            {{"%s", "100%", "%d", "%"}}),
+        Accepted("CdataSectionReadsAsItsText", OnDisk(Document(RecordElement(Fields("<![CDATA[a<b&c]]>", "", "", "")))),
+            {{"a<b&c", "", "", ""}}),
+        Accepted("EmptyElementTagReadsAsEmptyCell",
+            OnDisk(Document(RecordElement("<fld1>x</fld1><fld2/><fld3/><fld4/>"))), {{"x", "", "", ""}}),
+
+        Refused("EmptyFileIsRefused", "", "the file is empty", std::nullopt),
+        Refused("CutFileIsRefused", OnDisk(Document(twoRecords)).substr(0, 130), "cut short", FilePosition {9, 2}),
+        Refused("DeclarationAloneIsRefused", OnDisk(kDeclaration), "cut short", FilePosition {2, 1}),
+        Refused("WrongRootIsRefused", OnDisk(kDeclaration + std::string("<records>\n</records>")),
+            "the root element is <records>, where Tabloom writes <db>", FilePosition {2, 9}),
+        Refused("ExtraElementInARecordIsRefused",
+            OnDisk(Document(RecordElement(Fields("a", "b", "c", "d") + "\n<fld5>e</fld5>"))),
+            "<fld5> follows <fld4>, where Tabloom ends the record", FilePosition {9, 6}),
+        Refused("ElementBesideTheRecordsIsRefused", OnDisk(Document(twoRecords + "<note>x</note>")),
+            "<note> is not an element Tabloom writes in <db>", FilePosition {17, 6}),
+        Refused("ElementInsideAFieldIsRefused", OnDisk(Document(RecordElement(Fields("<b>bold</b>", "", "", "")))),
+            "<b> stands inside a field", FilePosition {5, 9}),
+        Refused("FieldsOutOfOrderAreRefused",
+            OnDisk(Document(RecordElement("<fld2>b</fld2>\n<fld1>a</fld1>\n<fld3></fld3>\n<fld4></fld4>"))),
+            "<fld2> stands where Tabloom writes <fld1>", FilePosition {5, 6}),
+        Refused("RecordWithoutItsLastFieldIsRefused",
+            OnDisk(Document(RecordElement("<fld1>a</fld1>\n<fld2>b</fld2>\n<fld3>c</fld3>"))),
+            "the record ends before <fld4>", FilePosition {8, 11}),
+        Refused("AttributeIsRefused",
+            OnDisk(Document("\n<dbparent id=\"7\">\n" + Fields("a", "", "", "") + "\n</dbparent>\n")),
+            "<dbparent> has attributes", FilePosition {4, 17}),
+        Refused("NamespaceDeclarationIsRefused", OnDisk(kDeclaration + std::string("<db xmlns=\"urn:x\">\n</db>")),
+            "<db> has attributes", FilePosition {2, 18}),
+        Refused("TextBetweenRecordsIsRefused", OnDisk(Document("lost words" + twoRecords)),
+            "there is text between the elements", FilePosition {4, 1}),
+        Refused("CommentIsRefused", OnDisk(Document("<!-- kept? -->" + twoRecords)), "there is a comment",
+            FilePosition {3, 14}),
+        Refused("DocumentTypeIsRefused",
+            OnDisk(kDeclaration + std::string("<!DOCTYPE db [<!ENTITY x \"y\">]>\n<db>\n</db>")),
+            "there is a document type declaration", FilePosition {2, 31}),
+        Refused("ProcessingInstructionIsRefused", OnDisk(Document("<?do something?>")),
+            "there is a processing instruction", FilePosition {3, 16}),
+        Refused("BareAmpersandIsNotWellFormed", OnDisk(Document(RecordElement(Fields("R&D", "", "", "")))),
+            "it is not well-formed XML", FilePosition {5, 10}),
+        Refused("UndeclaredEntityIsRefused", OnDisk(Document(RecordElement(Fields("&nbsp;", "", "", "")))), "nbsp",
+            FilePosition {5, 12}),
+        Refused("MismatchedEndTagIsNotWellFormed", OnDisk(Document(RecordElement("<fld1>a</fld2>"))),
+            "it is not well-formed XML", FilePosition {5, 14}),
+        Refused("IllFormedUtf8IsNotWellFormed", OnDisk(Document(RecordElement(Fields("\xC3(", "", "", "")))),
+            "its text is not valid UTF-8", std::nullopt),
+        Refused(
+            "SecondRootIsRefused", OnDisk(Document(twoRecords) + "<db></db>"), "not well-formed", FilePosition {18, 9}),
+    };
+}
+
+class RecordDataReader : public testing::TestWithParam<ReaderCase>
+{
+protected:
+    PublishedFolder ReadWith(const std::string& bytes)
+    {
+        WriteFile(m_folder / "db.xml", bytes);
+        return ReadPublishedFolder(m_folder.Path());
+    }
+
+    TemporaryFolder m_folder;
+};
+
+TEST_P(RecordDataReader, ReadsWhatTabloomWritesAndRefusesTheRest)
+{
+    const ReaderCase& readerCase = GetParam();
+    const PublishedFolder folder = ReadWith(readerCase.bytes);
+    if (readerCase.reason == nullptr) {
+        ASSERT_TRUE(std::holds_alternative<PublishedRecords>(folder))
+            << DescribeReadFailure(std::get<ReadFailure>(folder));
+        EXPECT_EQ(RecordsOf(std::get<PublishedRecords>(folder).rows), readerCase.records);
+        return;
+    }
+    ASSERT_TRUE(std::holds_alternative<ReadFailure>(folder));
+    const ReadFailure& failure = std::get<ReadFailure>(folder);
+    EXPECT_EQ(failure.file, m_folder / "db.xml");
+    EXPECT_NE(failure.reason.find(readerCase.reason), std::string::npos) << failure.reason;
+    ASSERT_EQ(failure.position.has_value(), readerCase.position.has_value()) << failure.reason;
+    if (readerCase.position) {
+        EXPECT_EQ(failure.position->line, readerCase.position->line) << failure.reason;
+        EXPECT_EQ(failure.position->column, readerCase.position->column) << failure.reason;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecordDataReader, testing::ValuesIn(ReaderCases()),
+    [](const testing::TestParamInfo<ReaderCase>& info) { return std::string(info.param.name); });
+
+class PublishedFolderFiles : public testing::Test
+{
+protected:
+    TemporaryFolder m_folder;
+};
+
+TEST_F(PublishedFolderFiles, FolderWithoutRecordDataHasNothingPublished)
+{
+    WriteFile(m_folder / "db.htm", "<HTML>a page of someone else's</HTML>");
+    EXPECT_TRUE(std::holds_alternative<NothingPublished>(ReadPublishedFolder(m_folder.Path())));
+}
+
+TEST_F(PublishedFolderFiles, FolderNamedRecordDataIsRefused)
+{
+    std::filesystem::create_directory(m_folder / "db.xml");
+    const PublishedFolder folder = ReadPublishedFolder(m_folder.Path());
+    ASSERT_TRUE(std::holds_alternative<ReadFailure>(folder));
+    EXPECT_EQ(DescribeReadFailure(std::get<ReadFailure>(folder)),
+        "Tabloom cannot read " + (m_folder / "db.xml").string() + ": it is a folder, not a file.");
+}
+
+TEST_F(PublishedFolderFiles, RecordDataWithoutReadPermissionIsRefusedWithTheSystemsReason)
+{
+    Publish({{"Apple", "Red", "", ""}}, {"Fruit", "Colour", "", ""}, m_folder.Path());
+    ASSERT_EQ(::chmod(m_folder.Path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod((m_folder / "db.xml").c_str(), 0), 0);
+    const auto message = RunInChildProcess([&] {
+        if (!DropPrivileges())
+            return std::string("cannot drop privileges");
+        const PublishedFolder folder = ReadPublishedFolder(m_folder.Path());
+        return std::holds_alternative<ReadFailure>(folder) ? DescribeReadFailure(std::get<ReadFailure>(folder))
+                                                           : std::string("read");
+    });
+    ASSERT_TRUE(message);
+    EXPECT_EQ(*message, "Tabloom cannot read " + (m_folder / "db.xml").string() + ": Permission denied.");
+}
+
+TEST_F(PublishedFolderFiles, MessageNamesTheFileLineAndColumn)
+{
+    WriteFile(m_folder / "db.xml", OnDisk(Document(RecordElement(Fields("R&D", "", "", "")))));
+    const PublishedFolder folder = ReadPublishedFolder(m_folder.Path());
+    ASSERT_TRUE(std::holds_alternative<ReadFailure>(folder));
+    EXPECT_EQ(DescribeReadFailure(std::get<ReadFailure>(folder)),
+        "Tabloom cannot read " + (m_folder / "db.xml").string()
+            + " at line 5, column 10: it is not well-formed XML (Expected ';', but got '<').");
+}
+
+} // namespace
