@@ -638,11 +638,12 @@
     // ---------------------------------------------------------------------------------------
     // 5. Data binding
     //
-    // A TABLE with DATASRC="#island" shows one copy of its TBODY for every record, a record
-    // being a child element of the island's root. In each copy an element with DATAFLD="name"
-    // gets the text of the record's child element of that name (an empty text when it has
-    // none): form fields as their value, other elements as their text. The table is drawn when
-    // the page has been read and again whenever the island's document changes.
+    // A TABLE with DATASRC="#island" shows one copy of its TBODY's content for every record, a
+    // record being a child element of the island's root, all in one TBODY: current browsers lay
+    // out one long TBODY much faster than many short ones. In each copy an element with
+    // DATAFLD="name" gets the text of the record's child element of that name (an empty text
+    // when it has none): form fields as their value, other elements as their text. The table is
+    // drawn when the page has been read and again whenever the island's document changes.
     // ---------------------------------------------------------------------------------------
 
     function bindTable(table) {
@@ -653,17 +654,23 @@
         }
         const templates = Array.from(table.tBodies, bindingTemplate);
         templates.forEach((template) => template.body.remove());
-        let drawn = [];
+        let drawn = null;
         const draw = () => {
-            drawn.forEach((body) => body.remove());
             const root = islandDocument(island).native.documentElement;
             const records = root ? childElements(root, '*') : [];
-            const copies = document.createDocumentFragment();
-            drawn = records.flatMap((record) => {
+            const body = templates.length ? templates[0].body.cloneNode(false) : document.createElement('tbody');
+            for (const record of records) {
                 const values = fieldValues(record);
-                return templates.map((template) => copies.appendChild(fillTemplate(template, values)));
-            });
-            table.appendChild(copies);
+                for (const template of templates) {
+                    body.append(...fillTemplate(template, values).childNodes);
+                }
+            }
+            if (drawn && drawn.parentNode === table) {
+                table.replaceChild(body, drawn);
+            } else {
+                table.appendChild(body);
+            }
+            drawn = body;
         };
         onDocumentChange(islandDocument(island).native, draw);
         draw();
@@ -731,7 +738,8 @@
     // The model of a root's text: the text, and the pieces it is made of, one per text node that
     // gives it characters, in order. A piece knows where it starts in the text and which offset
     // of its node each of its characters comes from: base onwards, one by one, unless white
-    // space was collapsed in it, when offsets lists them. Breaks belong to no piece.
+    // space was collapsed in it, when offsets lists them. Breaks belong to no piece. The model
+    // is built by walking the page, which can be done a stretch at a time while the page idles.
     class TextModel {
         constructor(root) {
             this.root = root;
@@ -739,10 +747,31 @@
             this.length = 0;
             this.last = '';
             this.pieces = [];
-            this.visit(root);
-            this.text = this.chunks.join('');
-            this.chunks = null;
+            this.walk = [{ node: root, leaving: false }];
+            this.text = null;
             this.foldedText = null;
+        }
+
+        // Walks on while goOn() says so (asked every few hundred nodes), to the end at most.
+        advance(goOn) {
+            const walk = this.walk;
+            for (let count = 0; walk.length && (count % 256 !== 0 || goOn()); count++) {
+                const { node, leaving } = walk.pop();
+                if (leaving) {
+                    this.addBreak();
+                } else {
+                    this.visit(node);
+                }
+            }
+            if (!walk.length && this.text === null) {
+                this.text = this.chunks.join('');
+                this.chunks = null;
+            }
+            return this;
+        }
+
+        complete() {
+            return this.advance(() => true);
         }
 
         append(text) {
@@ -804,12 +833,10 @@
             const block = node.nodeName === 'BR' || !display.startsWith('inline');
             if (block) {
                 this.addBreak();
+                this.walk.push({ node, leaving: true });
             }
-            for (let child = node.firstChild; child; child = child.nextSibling) {
-                this.visit(child);
-            }
-            if (block) {
-                this.addBreak();
+            for (let child = node.lastChild; child; child = child.previousSibling) {
+                this.walk.push({ node: child, leaving: false });
             }
         }
 
@@ -850,11 +877,17 @@
         }
     }
 
-    // The model is built on first use and kept until the page's nodes change: a node added or
-    // removed, a text or an attribute changed. The observer's records are also taken at every
-    // use, so that a change made a moment before, in the same script, counts too.
+    // The model of the page body is built while the page idles once it has been read, and again
+    // after every change of its nodes (a node added or removed, a text or an attribute changed),
+    // so that a search finds it ready; a search before then completes it. The observer's records
+    // are also taken at every use, so that a change made a moment before, in the same script,
+    // counts too.
     let textModel = null;
+    let textModelScheduled = false;
     const textModelObserver = new MutationObserver((mutations) => forgetTextModelOn(mutations));
+    const whenIdle = global.requestIdleCallback
+        ? (work) => global.requestIdleCallback(work)
+        : (work) => global.setTimeout(() => work({ timeRemaining: () => 10 }), 50);
 
     function changesPage(mutation) {
         return mutation.type !== 'attributes' || mutation.target.getAttribute(mutation.attributeName) !== mutation.oldValue;
@@ -863,7 +896,26 @@
     function forgetTextModelOn(mutations) {
         if (mutations.some(changesPage)) {
             textModel = null;
+            prepareTextModel();
         }
+    }
+
+    function prepareTextModel() {
+        if (textModelScheduled || document.readyState === 'loading' || !document.body) {
+            return;
+        }
+        textModelScheduled = true;
+        whenIdle(function buildWhileIdle(deadline) {
+            forgetTextModelOn(textModelObserver.takeRecords());
+            textModelScheduled = false;
+            if (!textModel || textModel.root !== document.body) {
+                textModel = new TextModel(document.body);
+            }
+            if (textModel.advance(() => deadline.timeRemaining() > 1).text === null) {
+                textModelScheduled = true;
+                whenIdle(buildWhileIdle);
+            }
+        });
     }
 
     function textModelOf(root) {
@@ -871,7 +923,7 @@
         if (!textModel || textModel.root !== root) {
             textModel = new TextModel(root);
         }
-        return textModel;
+        return textModel.complete();
     }
 
     function normalizeNeedle(needle) {
@@ -1154,6 +1206,7 @@
         applyConditionalMarkup(document);
         document.querySelectorAll('xml').forEach((island) => islandDocument(island));
         document.querySelectorAll('table[datasrc]').forEach(bindTable);
+        prepareTextModel();
     }, { once: true });
 
     global.legacyEmulation = { version: EMULATED_IE_VERSION, LegacyError };

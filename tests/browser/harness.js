@@ -70,8 +70,9 @@ function withEmulation(bytes) {
 }
 
 // Serves the files of folder under a random token, every page with the emulation inserted and
-// the emulation itself beside them, read from disk at every request. Gives `url(name)`.
-async function serveWithEmulation(folder) {
+// the emulation itself (serve/legacy-emulation.js unless another file is named) beside them,
+// read from disk at every request. Gives `url(name)`.
+async function serveWithEmulation(folder, { emulation = EMULATION_FILE } = {}) {
     const token = crypto.randomBytes(16).toString('base64url');
     const server = http.createServer((request, response) => {
         const { pathname } = new URL(request.url, 'http://localhost');
@@ -80,7 +81,7 @@ async function serveWithEmulation(folder) {
             response.writeHead(404).end();
             return;
         }
-        const file = name === EMULATION_NAME ? EMULATION_FILE : path.join(folder, name);
+        const file = name === EMULATION_NAME ? emulation : path.join(folder, name);
         fs.readFile(file, (error, bytes) => {
             if (error) {
                 response.writeHead(404).end();
