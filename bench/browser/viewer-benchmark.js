@@ -116,7 +116,7 @@ async function waitFor(viewer, pageFunction) {
 }
 
 async function measureLoad(viewer, url, rowCount) {
-    await viewer.open(url);
+    await viewer.open(url, { timeout: 0 });
     const milliseconds = await waitFor(viewer, () => window.loadedAndPainted);
     const rows = await viewer.evaluate(() => document.querySelectorAll('#table1 tbody tr').length);
     if (rows !== rowCount) {

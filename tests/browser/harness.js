@@ -155,11 +155,12 @@ class Viewer {
         });
     }
 
-    async open(url) {
+    // timeout: how long a load may take, in milliseconds; 0 for no limit.
+    async open(url, { timeout = 30000 } = {}) {
         this.alerts.length = 0;
         this.errors.length = 0;
         this.xmlReports.length = 0;
-        await this.page.goto(url, { waitUntil: 'load' });
+        await this.page.goto(url, { waitUntil: 'load', timeout });
         return this;
     }
 
@@ -184,10 +185,6 @@ class Viewer {
 
     evaluate(pageFunction, argument) {
         return this.page.evaluate(pageFunction, argument);
-    }
-
-    url() {
-        return this.page.url();
     }
 
     screenshot(file) {
@@ -329,7 +326,6 @@ function makeTemporaryRoot() {
 module.exports = {
     BROWSERS,
     publish,
-    emulationPlace,
     startServer,
     serveWithEmulation,
     startPlainServer,

@@ -376,6 +376,35 @@ for (const browserName of BROWSERS) {
                 assert.deepEqual(viewer.errors, [`XSL pattern "dbparent[. = 'O'Brien']": expected "]" at position 16`]);
             });
 
+            it('the faults neither pile up nor stall: sorts and searches over and over leave the page as large as before', async () => {
+                const records = Array.from({ length: 300 }, (_, index) => [`name ${(index * 37) % 300}`, `fig ${index}`, 'x', '']);
+                await openPublished(records, ['Name', 'Fruit', 'Mark']);
+                const pageSize = () => viewer.evaluate(() => document.getElementsByTagName('*').length);
+                const sizeAtStart = await pageSize();
+                await viewer.settle();
+                viewer.errors.length = 0;
+                await typeSearchWord(viewer, 'fig');
+                for (let round = 0; round < 8; round++) {
+                    await clickSortButton(viewer, (round % 2) + 1);
+                    await clickSearch(viewer);
+                    await clickSearch(viewer);
+                }
+                assert.equal(await pageSize(), sizeAtStart);
+                await viewer.settle();
+                assert.deepEqual(viewer.errors, Array(8).fill(SYNC_CHANGES_ERROR), 'one error a sort, none from the searches');
+                assert.equal((await tableRows(viewer)).length, records.length);
+            });
+
+            it('a sort of many one-cell records, where syncChanges replaces every record, ends with all of them in order', async () => {
+                const records = Array.from({ length: 5000 }, (_, index) => [`record ${String((index * 7919) % 5000).padStart(4, '0')}`]);
+                await openPublished(records, ['Name', 'Other']);
+                await clickSortButton(viewer, 1);
+                const firstCells = (await tableRows(viewer)).map((row) => row[0]);
+                assert.deepEqual(firstCells, records.map((row) => row[0]).sort());
+                await viewer.settle();
+                await assertOnlyErrors(viewer, HANDLER_ERRORS);
+            });
+
             it('fault: sorting can overwrite a record whose whole text equals another record\'s first cell', async () => {
                 await openPublished([['a', 'b'], ['ab', '']], ['One', 'Two']);
                 await clickSortButton(viewer, 2);
