@@ -3,8 +3,8 @@
  *
  * A folder published by Tabloom holds db.htm, findT.js, db.css, db.xml and the sort stylesheets
  * by1.xsl to by4.xsl. The page was written for Internet Explorer 5 and 6 and relies on features
- * that no current browser has. This script gives a current browser (written against Chromium,
- * plain ES2020 and standard DOM only) exactly those features, as the page uses them:
+ * that no current browser has. This script gives a current browser exactly those features, as
+ * the page uses them:
  *
  *   1. XML documents        the MSXML-style object model: childNodes(i) and .item(i), .text,
  *                           cloneNode, replaceChild, load and async
@@ -19,11 +19,14 @@
  *                           getBookmark, moveToBookmark, and document.selection.empty()
  *   7. Names and innerText  elements reached by their NAME as globals, innerText where missing
  *   8. Conditional markup   <![if ...]> ... <![endif]> blocks judged as Internet Explorer 6
+ *   9. The hand cursor      style.cursor = 'hand'
  *
- * It must run before the page's own scripts: as a browser extension's content script at
- * document_start, or in tests through an init script. Where the old engine's behaviour is not
- * known for a corner case, the emulation throws rather than guess, so that a page relying on
- * it fails loudly.
+ * It must run before the page's own scripts. Tabloom's loopback server inserts it into db.htm as
+ * <script src="legacy-emulation.js"></script> right before the page's first script; it works as
+ * well from the very start of a page (a browser's init script or an extension's content script
+ * at document_start). It is written for Chromium and Firefox, with plain ES2020 and standard
+ * DOM only. Where the old engine's behaviour is not known for a corner case, the emulation
+ * throws rather than guess, so that a page relying on it fails loudly.
  */
 (function installLegacyEmulation(global) {
     'use strict';
@@ -67,18 +70,20 @@
         return value.native;
     }
 
-    // The text of a node and its descendants: text and CDATA joined with nothing between them.
+    // The text of a node and its descendants: text and CDATA joined with nothing between them,
+    // which for an element is what the browser's own textContent gives.
     function textOf(native) {
-        if (native.nodeType === Node.TEXT_NODE || native.nodeType === Node.CDATA_SECTION_NODE) {
+        switch (native.nodeType) {
+        case Node.TEXT_NODE:
+        case Node.CDATA_SECTION_NODE:
             return native.data;
+        case Node.ELEMENT_NODE:
+            return native.textContent;
+        case Node.DOCUMENT_NODE:
+            return native.documentElement ? native.documentElement.textContent : '';
+        default:
+            return '';
         }
-        let text = '';
-        for (const child of native.childNodes) {
-            if (child.nodeType !== Node.COMMENT_NODE && child.nodeType !== Node.PROCESSING_INSTRUCTION_NODE) {
-                text += textOf(child);
-            }
-        }
-        return text;
     }
 
     // MSXML drops white-space-only text when it loads a document (preserveWhiteSpace false).
@@ -131,8 +136,16 @@
             if (oldNative.parentNode !== this.native) {
                 throw new LegacyError('replaceChild: the old child is not a child of this node');
             }
+            const formerParent = newNative.parentNode;
             this.native.replaceChild(newNative, oldNative);
-            documentChanged(this.native);
+            if (formerParent) {
+                if (formerParent.ownerDocument !== this.native.ownerDocument) {
+                    documentChanged(formerParent);
+                }
+                documentChanged(this.native);
+            } else {
+                documentChanged(this.native, { parent: this.native, added: newNative, removed: oldNative });
+            }
             return oldChild;
         }
 
@@ -166,8 +179,11 @@
         changeListeners.get(nativeDocument).push(listener);
     }
 
-    function documentChanged(native) {
-        const nativeDocument = native.nodeType === Node.DOCUMENT_NODE ? native : native.ownerDocument;
+    // A change is either anything at all, or one child of parent replaced by another (the step
+    // by which syncChanges walks a whole document, which the text index follows).
+    function documentChanged(native, replacement) {
+        const nativeDocument = ownerDocumentOf(native);
+        updateTextIndexes(nativeDocument, replacement);
         for (const listener of changeListeners.get(nativeDocument) || []) {
             listener();
         }
@@ -187,11 +203,12 @@
             return wrap(this.native.documentElement);
         }
 
-        // Makes root (a native element of any document, or null) the document's only content.
+        // Makes root (a native element of any document, or null) the document's only content. A
+        // root of another document is moved over, not copied: it comes from a scratch document.
         replaceContent(rootNative) {
             this.native.replaceChildren();
             if (rootNative) {
-                this.native.appendChild(this.native.importNode(rootNative, true));
+                this.native.appendChild(rootNative);
             }
             documentChanged(this.native);
         }
@@ -242,8 +259,25 @@
     // outside the subset throws.
     // ---------------------------------------------------------------------------------------
 
+    // Patterns are parsed once; the cache is emptied when it grows large, since syncChanges
+    // builds a new pattern for every record.
+    const parsedPatterns = new Map();
+    const PARSED_PATTERNS_KEPT = 1000;
+
     function parsePattern(source) {
         const text = String(source);
+        let steps = parsedPatterns.get(text);
+        if (!steps) {
+            steps = readPattern(text);
+            if (parsedPatterns.size >= PARSED_PATTERNS_KEPT) {
+                parsedPatterns.clear();
+            }
+            parsedPatterns.set(text, steps);
+        }
+        return steps;
+    }
+
+    function readPattern(text) {
         let position = 0;
 
         const fail = (expected) => {
@@ -320,13 +354,99 @@
         return childElements(native, filter.operand).some((child) => textOf(child) === filter.value);
     }
 
+    // A step whose first filter is [. = 'literal'] looks its children up in a text index, so
+    // that syncChanges, which asks once per record, takes time in proportion to the records and
+    // not to their square.
     function selectNodes(contextNative, steps) {
         let nodes = [contextNative];
         for (const step of steps) {
-            nodes = nodes.flatMap((node) => childElements(node, step.name))
-                .filter((node) => step.filters.every((filter) => passesFilter(node, filter)));
+            const [first, ...rest] = step.filters;
+            const candidates = first && first.operand === '.'
+                ? (node) => textIndex(node, step.name).get(first.value) || []
+                : (node) => childElements(node, step.name).filter((child) => !first || passesFilter(child, first));
+            nodes = nodes.flatMap(candidates).filter((node) => rest.every((filter) => passesFilter(node, filter)));
         }
         return nodes;
+    }
+
+    // Text indexes, per document: parent -> step name -> text -> the children with that text, in
+    // document order. A change drops a document's indexes, but for the replacement of one child,
+    // which the index of its parent follows.
+    const textIndexes = new WeakMap();
+
+    function ownerDocumentOf(native) {
+        return native.nodeType === Node.DOCUMENT_NODE ? native : native.ownerDocument;
+    }
+
+    function textIndex(parent, name) {
+        const nativeDocument = ownerDocumentOf(parent);
+        if (!textIndexes.has(nativeDocument)) {
+            textIndexes.set(nativeDocument, new Map());
+        }
+        const parents = textIndexes.get(nativeDocument);
+        if (!parents.has(parent)) {
+            parents.set(parent, new Map());
+        }
+        const byName = parents.get(parent);
+        if (!byName.has(name)) {
+            const index = new Map();
+            for (const child of childElements(parent, name)) {
+                addToTextIndex(index, child);
+            }
+            byName.set(name, index);
+        }
+        return byName.get(name);
+    }
+
+    function addToTextIndex(index, child) {
+        const text = textOf(child);
+        const children = index.get(text);
+        if (!children) {
+            index.set(text, [child]);
+            return;
+        }
+        const following = children.findIndex(
+            (other) => (child.compareDocumentPosition(other) & Node.DOCUMENT_POSITION_FOLLOWING) !== 0);
+        children.splice(following < 0 ? children.length : following, 0, child);
+    }
+
+    function removeFromTextIndex(index, child) {
+        const text = textOf(child);
+        const children = index.get(text) || [];
+        const at = children.indexOf(child);
+        if (at >= 0) {
+            children.splice(at, 1);
+        }
+        if (children.length === 0) {
+            index.delete(text);
+        }
+    }
+
+    function updateTextIndexes(nativeDocument, replacement) {
+        const parents = textIndexes.get(nativeDocument);
+        if (!parents) {
+            return;
+        }
+        const byName = replacement ? parents.get(replacement.parent) : undefined;
+        if (!byName) {
+            textIndexes.delete(nativeDocument);
+            return;
+        }
+        // The texts of the parent's ancestors, and with them their indexes, have changed.
+        for (const parent of parents.keys()) {
+            if (parent !== replacement.parent) {
+                parents.delete(parent);
+            }
+        }
+        for (const [name, index] of byName) {
+            const indexed = (child) => child.nodeType === Node.ELEMENT_NODE && (name === '*' || child.nodeName === name);
+            if (indexed(replacement.removed)) {
+                removeFromTextIndex(index, replacement.removed);
+            }
+            if (indexed(replacement.added)) {
+                addToTextIndex(index, replacement.added);
+            }
+        }
     }
 
     // ---------------------------------------------------------------------------------------
@@ -518,11 +638,12 @@
     // ---------------------------------------------------------------------------------------
     // 5. Data binding
     //
-    // A TABLE with DATASRC="#island" shows one copy of its TBODY for every record, a record
-    // being a child element of the island's root. In each copy an element with DATAFLD="name"
-    // gets the text of the record's child element of that name (an empty text when it has
-    // none): form fields as their value, other elements as their text. The table is drawn when
-    // the page has been read and again whenever the island's document changes.
+    // A TABLE with DATASRC="#island" shows one copy of its TBODY's content for every record, a
+    // record being a child element of the island's root, all in one TBODY: current browsers lay
+    // out one long TBODY much faster than many short ones. In each copy an element with
+    // DATAFLD="name" gets the text of the record's child element of that name (an empty text
+    // when it has none): form fields as their value, other elements as their text. The table is
+    // drawn when the page has been read and again whenever the island's document changes.
     // ---------------------------------------------------------------------------------------
 
     function bindTable(table) {
@@ -531,25 +652,60 @@
         if (!island || !isIsland(island)) {
             throw new LegacyError('data binding: DATASRC "' + source + '" names no XML data island');
         }
-        const templates = Array.from(table.tBodies);
-        templates.forEach((body) => body.remove());
-        let drawn = [];
+        const templates = Array.from(table.tBodies, bindingTemplate);
+        templates.forEach((template) => template.body.remove());
+        let drawn = null;
         const draw = () => {
-            drawn.forEach((body) => body.remove());
             const root = islandDocument(island).native.documentElement;
             const records = root ? childElements(root, '*') : [];
-            drawn = records.flatMap((record) => templates.map((template) => fillTemplate(template, record)));
-            drawn.forEach((body) => table.appendChild(body));
+            const body = templates.length ? templates[0].body.cloneNode(false) : document.createElement('tbody');
+            for (const record of records) {
+                const values = fieldValues(record);
+                for (const template of templates) {
+                    body.append(...fillTemplate(template, values).childNodes);
+                }
+            }
+            if (drawn && drawn.parentNode === table) {
+                table.replaceChild(body, drawn);
+            } else {
+                table.appendChild(body);
+            }
+            drawn = body;
         };
         onDocumentChange(islandDocument(island).native, draw);
         draw();
     }
 
-    function fillTemplate(template, record) {
-        const copy = template.cloneNode(true);
-        for (const element of copy.querySelectorAll('[datafld]')) {
-            const field = childElements(record, element.getAttribute('datafld'))[0];
-            const value = field ? textOf(field) : '';
+    // A TBODY to repeat and where its bound elements are: the path of child positions to each.
+    function bindingTemplate(body) {
+        const pathTo = (element) => {
+            const path = [];
+            for (let node = element; node !== body; node = node.parentNode) {
+                path.unshift(Array.prototype.indexOf.call(node.parentNode.childNodes, node));
+            }
+            return path;
+        };
+        const bound = Array.from(body.querySelectorAll('[datafld]'),
+            (element) => ({ path: pathTo(element), field: element.getAttribute('datafld') }));
+        return { body, bound };
+    }
+
+    // The text of each child element of a record by name; the first of a name counts.
+    function fieldValues(record) {
+        const values = new Map();
+        for (let field = record.firstElementChild; field; field = field.nextElementSibling) {
+            if (!values.has(field.nodeName)) {
+                values.set(field.nodeName, field.textContent);
+            }
+        }
+        return values;
+    }
+
+    function fillTemplate(template, values) {
+        const copy = template.body.cloneNode(true);
+        for (const { path, field } of template.bound) {
+            const element = path.reduce((node, position) => node.childNodes[position], copy);
+            const value = values.get(field) || '';
             if (element instanceof HTMLInputElement || element instanceof HTMLTextAreaElement
                 || element instanceof HTMLSelectElement) {
                 element.value = value;
@@ -577,65 +733,209 @@
     const MATCH_BACKWARDS = 1;
     const MATCH_WHOLE_WORD = 2;
     const MATCH_CASE = 4;
+    const BLANK = /\s/;
 
-    function isBlock(element) {
-        const display = global.getComputedStyle(element).display;
-        return element.nodeName === 'BR' || !display.startsWith('inline');
-    }
+    // The model of a root's text: the text, and the pieces it is made of, one per text node that
+    // gives it characters, in order. A piece knows where it starts in the text and which offset
+    // of its node each of its characters comes from: base onwards, one by one, unless white
+    // space was collapsed in it, when offsets lists them. Breaks belong to no piece. The model
+    // is built by walking the page, which can be done a stretch at a time while the page idles.
+    class TextModel {
+        constructor(root) {
+            this.root = root;
+            this.chunks = [];
+            this.length = 0;
+            this.last = '';
+            this.pieces = [];
+            this.walk = [{ node: root, leaving: false }];
+            this.text = null;
+            this.foldedText = null;
+        }
 
-    function buildTextModel(root) {
-        let text = '';
-        const points = [];
-        const addBreak = () => {
-            if (text !== '' && !text.endsWith('\n')) {
-                text += '\n';
-                points.push(null);
-            }
-        };
-        const visit = (node) => {
-            if (node.nodeType === Node.TEXT_NODE) {
-                for (let offset = 0; offset < node.data.length; offset++) {
-                    const character = node.data[offset];
-                    if (/\s/.test(character)) {
-                        if (text === '' || /\s$/.test(text)) {
-                            continue;
-                        }
-                        text += ' ';
-                    } else {
-                        text += character;
-                    }
-                    points.push({ node, offset });
+        // Walks on while goOn() says so (asked every few hundred nodes), to the end at most.
+        advance(goOn) {
+            const walk = this.walk;
+            for (let count = 0; walk.length && (count % 256 !== 0 || goOn()); count++) {
+                const { node, leaving } = walk.pop();
+                if (leaving) {
+                    this.addBreak();
+                } else {
+                    this.visit(node);
                 }
+            }
+            if (!walk.length && this.text === null) {
+                this.text = this.chunks.join('');
+                this.chunks = null;
+            }
+            return this;
+        }
+
+        complete() {
+            return this.advance(() => true);
+        }
+
+        append(text) {
+            this.chunks.push(text);
+            this.length += text.length;
+            this.last = text[text.length - 1];
+        }
+
+        addBreak() {
+            if (this.length !== 0 && this.last !== '\n') {
+                this.append('\n');
+            }
+        }
+
+        addTextNode(node) {
+            const data = node.data;
+            if (!BLANK.test(data)) {
+                if (data !== '') {
+                    this.pieces.push({ start: this.length, length: data.length, node, base: 0, offsets: null });
+                    this.append(data);
+                }
+                return;
+            }
+            let text = '';
+            const offsets = [];
+            for (let offset = 0; offset < data.length; offset++) {
+                const character = data[offset];
+                if (BLANK.test(character)) {
+                    const previous = text === '' ? this.last : text[text.length - 1];
+                    if ((this.length === 0 && text === '') || BLANK.test(previous)) {
+                        continue;
+                    }
+                    text += ' ';
+                } else {
+                    text += character;
+                }
+                offsets.push(offset);
+            }
+            if (text === '') {
+                return;
+            }
+            const contiguous = offsets[offsets.length - 1] - offsets[0] === offsets.length - 1;
+            this.pieces.push({ start: this.length, length: text.length, node, base: offsets[0], offsets: contiguous ? null : offsets });
+            this.append(text);
+        }
+
+        visit(node) {
+            if (node.nodeType === Node.TEXT_NODE) {
+                this.addTextNode(node);
                 return;
             }
             if (node.nodeType !== Node.ELEMENT_NODE || SKIPPED_ELEMENTS.has(node.nodeName)) {
                 return;
             }
-            if (global.getComputedStyle(node).display === 'none') {
+            const display = global.getComputedStyle(node).display;
+            if (display === 'none') {
                 return;
             }
-            const block = isBlock(node);
+            const block = node.nodeName === 'BR' || !display.startsWith('inline');
             if (block) {
-                addBreak();
+                this.addBreak();
+                this.walk.push({ node, leaving: true });
             }
-            node.childNodes.forEach(visit);
-            if (block) {
-                addBreak();
+            for (let child = node.lastChild; child; child = child.previousSibling) {
+                this.walk.push({ node: child, leaving: false });
             }
-        };
-        visit(root);
-        return { text, points };
+        }
+
+        // The text with case folded character by character, where that keeps its length, so
+        // that offsets stay the same.
+        folded() {
+            if (this.foldedText === null) {
+                this.foldedText = foldCase(this.text);
+            }
+            return this.foldedText;
+        }
+
+        // The DOM position of a text offset: just before its character, or after the last
+        // character before it when the offset is at the end or at a break.
+        domPoint(offset) {
+            let low = 0;
+            let high = this.pieces.length - 1;
+            let found = -1;
+            while (low <= high) {
+                const middle = (low + high) >> 1;
+                if (this.pieces[middle].start <= offset) {
+                    found = middle;
+                    low = middle + 1;
+                } else {
+                    high = middle - 1;
+                }
+            }
+            if (found < 0) {
+                return { node: document.body, offset: 0 };
+            }
+            const piece = this.pieces[found];
+            const nodeOffset = (index) => (piece.offsets ? piece.offsets[index] : piece.base + index);
+            const index = offset - piece.start;
+            if (index < piece.length) {
+                return { node: piece.node, offset: nodeOffset(index) };
+            }
+            return { node: piece.node, offset: nodeOffset(piece.length - 1) + 1 };
+        }
+    }
+
+    // The model of the page body is built while the page idles once it has been read, and again
+    // after every change of its nodes (a node added or removed, a text or an attribute changed),
+    // so that a search finds it ready; a search before then completes it. The observer's records
+    // are also taken at every use, so that a change made a moment before, in the same script,
+    // counts too.
+    let textModel = null;
+    let textModelScheduled = false;
+    const textModelObserver = new MutationObserver((mutations) => forgetTextModelOn(mutations));
+    const whenIdle = global.requestIdleCallback
+        ? (work) => global.requestIdleCallback(work)
+        : (work) => global.setTimeout(() => work({ timeRemaining: () => 10 }), 50);
+
+    function changesPage(mutation) {
+        return mutation.type !== 'attributes' || mutation.target.getAttribute(mutation.attributeName) !== mutation.oldValue;
+    }
+
+    function forgetTextModelOn(mutations) {
+        if (mutations.some(changesPage)) {
+            textModel = null;
+            prepareTextModel();
+        }
+    }
+
+    function prepareTextModel() {
+        if (textModelScheduled || document.readyState === 'loading' || !document.body) {
+            return;
+        }
+        textModelScheduled = true;
+        whenIdle(function buildWhileIdle(deadline) {
+            forgetTextModelOn(textModelObserver.takeRecords());
+            textModelScheduled = false;
+            if (!textModel || textModel.root !== document.body) {
+                textModel = new TextModel(document.body);
+            }
+            if (textModel.advance(() => deadline.timeRemaining() > 1).text === null) {
+                textModelScheduled = true;
+                whenIdle(buildWhileIdle);
+            }
+        });
+    }
+
+    function textModelOf(root) {
+        forgetTextModelOn(textModelObserver.takeRecords());
+        if (!textModel || textModel.root !== root) {
+            textModel = new TextModel(root);
+        }
+        return textModel.complete();
     }
 
     function normalizeNeedle(needle) {
         return String(needle).replace(/\s+/g, ' ');
     }
 
+    // Characters whose lower case has another length stay as they are.
     function foldCase(text) {
-        return Array.from(text, (character) => {
+        return text.replace(/[^\0-@[-\x7f]/gu, (character) => {
             const lower = character.toLowerCase();
             return lower.length === character.length ? lower : character;
-        }).join('');
+        });
     }
 
     function isWordCharacter(character) {
@@ -650,7 +950,7 @@
         }
 
         model() {
-            return buildTextModel(this.root);
+            return textModelOf(this.root);
         }
 
         findText(searchText, count, flags) {
@@ -663,23 +963,25 @@
             const scope = this.searchScope(count === undefined ? DEFAULT_SEARCH_COUNT : Number(count), model.text.length);
             const backwards = scope.backwards || (options & MATCH_BACKWARDS) !== 0;
             const matchCase = (options & MATCH_CASE) !== 0;
-            const haystack = matchCase ? model.text : foldCase(model.text);
+            const haystack = matchCase ? model.text : model.folded();
             const wanted = matchCase ? needle : foldCase(needle);
-            const fits = (at) => {
-                if (haystack.substr(at, wanted.length) !== wanted) {
-                    return false;
-                }
-                return (options & MATCH_WHOLE_WORD) === 0
-                    || (!isWordCharacter(model.text[at - 1]) && !isWordCharacter(model.text[at + wanted.length]));
-            };
+            const fits = (at) => (options & MATCH_WHOLE_WORD) === 0
+                || (!isWordCharacter(model.text[at - 1]) && !isWordCharacter(model.text[at + wanted.length]));
             const last = scope.to - wanted.length;
-            for (let step = 0; step <= last - scope.from; step++) {
-                const at = backwards ? last - step : scope.from + step;
+            if (last < scope.from) {
+                return false;
+            }
+            let at = backwards ? haystack.lastIndexOf(wanted, last) : haystack.indexOf(wanted, scope.from);
+            while (at >= scope.from && at <= last) {
                 if (fits(at)) {
                     this.start = at;
                     this.end = at + wanted.length;
                     return true;
                 }
+                if (backwards && at === 0) {
+                    break;
+                }
+                at = backwards ? haystack.lastIndexOf(wanted, at - 1) : haystack.indexOf(wanted, at + 1);
             }
             return false;
         }
@@ -709,10 +1011,9 @@
         }
 
         select() {
-            const model = this.model();
             const selection = global.getSelection();
             selection.removeAllRanges();
-            selection.addRange(domRangeFor(model, this.start, this.end));
+            selection.addRange(domRangeFor(this.model(), this.start, this.end));
         }
 
         getBookmark() {
@@ -731,35 +1032,14 @@
         }
     }
 
-    // The DOM position of a text offset: just before its character, or after the last
-    // character before it when the offset is at the end or at a break.
-    function domPoint(model, offset) {
-        for (let index = offset; index < model.points.length; index++) {
-            const point = model.points[index];
-            if (point) {
-                if (index === offset) {
-                    return point;
-                }
-                break;
-            }
-        }
-        for (let index = offset - 1; index >= 0; index--) {
-            const point = model.points[index];
-            if (point) {
-                return { node: point.node, offset: point.offset + 1 };
-            }
-        }
-        return { node: document.body, offset: 0 };
-    }
-
     function domRangeFor(model, start, end) {
         const range = document.createRange();
-        const from = domPoint(model, start);
+        const from = model.domPoint(start);
         range.setStart(from.node, from.offset);
         if (end === start) {
             range.collapse(true);
         } else {
-            const to = domPoint(model, end - 1);
+            const to = model.domPoint(end - 1);
             range.setEnd(to.node, to.offset + 1);
         }
         return range;
@@ -769,7 +1049,7 @@
         configurable: true,
         writable: true,
         value: function createTextRange() {
-            return new TextRange(this, 0, buildTextModel(this).text.length);
+            return new TextRange(this, 0, textModelOf(this).text.length);
         },
     });
 
@@ -881,6 +1161,27 @@
     }
 
     // ---------------------------------------------------------------------------------------
+    // 9. The hand cursor
+    //
+    // The old engine's name for the pointing hand was "hand", which current browsers call
+    // "pointer" (Chromium still reads "hand" in a page without a doctype, Firefox not at all).
+    // Only a cursor set through an element's style is translated; style sheets are not.
+    // ---------------------------------------------------------------------------------------
+
+    for (let prototype = Object.getPrototypeOf(document.createElement('span').style); prototype;
+        prototype = Object.getPrototypeOf(prototype)) {
+        const cursor = Object.getOwnPropertyDescriptor(prototype, 'cursor');
+        if (cursor && cursor.set) {
+            Object.defineProperty(prototype, 'cursor', Object.assign({}, cursor, {
+                set(value) {
+                    cursor.set.call(this, String(value).trim().toLowerCase() === 'hand' ? 'pointer' : value);
+                },
+            }));
+            break;
+        }
+    }
+
+    // ---------------------------------------------------------------------------------------
     // Start-up: names become globals as the page is read, so a script can use one as soon as
     // its element is there; islands, conditional markup and bound tables are dealt with once
     // the whole page has been read, before its load event.
@@ -896,11 +1197,16 @@
         }
     }).observe(document, { childList: true, subtree: true });
 
+    textModelObserver.observe(document, {
+        childList: true, characterData: true, attributes: true, attributeOldValue: true, subtree: true,
+    });
+
     document.addEventListener('DOMContentLoaded', () => {
         exposeNames(document.documentElement);
         applyConditionalMarkup(document);
         document.querySelectorAll('xml').forEach((island) => islandDocument(island));
         document.querySelectorAll('table[datasrc]').forEach(bindTable);
+        prepareTextModel();
     }, { once: true });
 
     global.legacyEmulation = { version: EMULATED_IE_VERSION, LegacyError };

@@ -1,21 +1,30 @@
-// What the browser tests share: publishing a folder with the real publish tool, serving folders
-// on 127.0.0.1, and opening the viewer page in headless Chromium with or without the emulation.
+// What the browser tests share: publishing a folder with the real publish tool, serving a folder
+// on 127.0.0.1 the way the product's server does, and opening pages in Debian's headless
+// Chromium (through playwright-core) and Firefox ESR (through puppeteer-core over WebDriver BiDi)
+// behind one small interface, so that every test runs in both.
 'use strict';
 
 const { execFileSync } = require('node:child_process');
+const crypto = require('node:crypto');
 const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
+const { pathToFileURL } = require('node:url');
 
-let chromium;
-try {
-    ({ chromium } = require('playwright-core'));
-} catch (error) {
-    throw new Error('playwright-core is missing: run `npm ci --prefix tests/browser` first', { cause: error });
+function requireDriver(name) {
+    try {
+        return require(name);
+    } catch (error) {
+        throw new Error(`${name} is missing: run \`npm ci --prefix tests/browser\` first`, { cause: error });
+    }
 }
 
-const EMULATION = path.join(__dirname, '..', '..', 'serve', 'legacy-emulation.js');
+const EMULATION_FILE = path.join(__dirname, '..', '..', 'serve', 'legacy-emulation.js');
+const EMULATION_NAME = 'legacy-emulation.js';
+const EMULATION_ELEMENT = `<script src="${EMULATION_NAME}"></script>`;
+
+const BROWSERS = ['chromium', 'firefox'];
 
 const CHROMIUM_ARGUMENTS = [
     '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
@@ -38,78 +47,183 @@ function publishTool() {
     return tool;
 }
 
-// Publishes records (arrays of up to four cells) with captions into a new folder under root,
-// through the publish_folder tool, and returns the folder's name.
-function publish(root, name, records, captions) {
-    const folder = path.join(root, name);
-    fs.mkdirSync(folder);
+// Publishes records (arrays of up to four cells) with captions into folder, as Finish does: a
+// folder published before is written over. Returns the folder.
+function publish(folder, records, captions) {
+    fs.mkdirSync(folder, { recursive: true });
     const input = records.map((cells) => cells.join('\t') + '\n').join('');
-    execFileSync(publishTool(), [folder, ...captions], { input, stdio: ['pipe', 'inherit', 'inherit'] });
-    return name;
+    execFileSync(publishTool(), [folder, ...captions], { input, stdio: ['pipe', 'inherit', 'inherit'], maxBuffer: 1 << 30 });
+    return folder;
 }
 
-// Serves the files under root; every requested path is kept in `requests`.
-async function startServer(root) {
-    const requests = [];
+// Where the emulation goes into a page: right before the first element that runs a script,
+// a SCRIPT element or an element with an event-handler attribute; at the very start otherwise.
+function emulationPlace(page) {
+    const match = /<(?:script\b|[a-z][^\s>]*\s[^>]*?\bon[a-z]+\s*=)/i.exec(page);
+    return match ? match.index : 0;
+}
+
+function withEmulation(bytes) {
+    const page = bytes.toString('latin1');
+    const place = emulationPlace(page);
+    return Buffer.concat([bytes.subarray(0, place), Buffer.from(EMULATION_ELEMENT, 'latin1'), bytes.subarray(place)]);
+}
+
+// Serves the files of folder under a random token, every page with the emulation inserted and
+// the emulation itself (serve/legacy-emulation.js unless another file is named) beside them,
+// read from disk at every request. Gives `url(name)`.
+async function serveWithEmulation(folder, { emulation = EMULATION_FILE } = {}) {
+    const token = crypto.randomBytes(16).toString('base64url');
     const server = http.createServer((request, response) => {
-        const urlPath = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-        requests.push(urlPath);
-        const file = path.join(root, path.normalize(urlPath));
-        if (!file.startsWith(root + path.sep)) {
-            response.writeHead(403).end();
+        const { pathname } = new URL(request.url, 'http://localhost');
+        const name = pathname.startsWith(`/${token}/`) ? decodeURIComponent(pathname.slice(token.length + 2)) : '';
+        if (!/^[\w.-]+$/.test(name) || name.startsWith('.')) {
+            response.writeHead(404).end();
             return;
         }
+        const file = name === EMULATION_NAME ? emulation : path.join(folder, name);
         fs.readFile(file, (error, bytes) => {
             if (error) {
                 response.writeHead(404).end();
                 return;
             }
             const type = CONTENT_TYPES[path.extname(file)] || 'application/octet-stream';
-            response.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-store' }).end(bytes);
+            const body = type === 'text/html' ? withEmulation(bytes) : bytes;
+            response.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-store' }).end(body);
         });
     });
     await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    const origin = `http://127.0.0.1:${server.address().port}`;
     return {
-        origin: `http://127.0.0.1:${server.address().port}`,
-        requests,
-        close: () => new Promise((resolve) => server.close(resolve)),
+        url: (name) => `${origin}/${token}/${name}`,
+        close: () => new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); }),
     };
 }
 
-function launchBrowser() {
-    return chromium.launch({ executablePath: '/usr/bin/chromium', args: CHROMIUM_ARGUMENTS });
+// The server of a published folder. This is the one function to change to serve through
+// `tabloom --view FOLDER --no-browser --port N` instead.
+function startServer(folder) {
+    return serveWithEmulation(folder);
 }
 
-// One browser page that opens page after page, with or without the emulation. Alerts are
-// answered and kept in `alerts`, uncaught script errors in `errors`; both lists start empty at
-// every open.
-class Viewer {
-    static async create(browser, { emulation = true, viewport } = {}) {
-        const context = await browser.newContext(viewport ? { viewport } : {});
-        const page = await context.newPage();
-        if (emulation) {
-            await page.addInitScript({ path: EMULATION });
-        }
-        return new Viewer(context, page);
-    }
+// A plain server of other pages, for links that lead away from the viewer; every requested path
+// is kept in `requests`.
+async function startPlainServer(pages) {
+    const requests = [];
+    const server = http.createServer((request, response) => {
+        const { pathname } = new URL(request.url, 'http://localhost');
+        requests.push(pathname);
+        const page = pages[pathname];
+        response.writeHead(page === undefined ? 404 : 200, { 'Content-Type': 'text/html' }).end(page);
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    const origin = `http://127.0.0.1:${server.address().port}`;
+    return { url: (pathname) => origin + pathname, requests, close: () => new Promise((resolve) => server.close(resolve)) };
+}
 
-    constructor(context, page) {
-        this.context = context;
+// A page as a person opens it from disk, with no server and no emulation.
+function fileUrl(file) {
+    return pathToFileURL(file).href;
+}
+
+// Error texts without the name of the error, which Chromium leaves out and Firefox puts in front.
+function errorText(error) {
+    return String(error.message).replace(/^[A-Za-z]*Error: /, '');
+}
+
+// Firefox reports every XML document that does not parse on the console as an error of the
+// page, though no script sees an exception: those reports are kept apart.
+const XML_PARSING_REPORT = /^XML Parsing Error: /;
+
+// One browser page that opens page after page. Alerts are answered and kept in `alerts`,
+// uncaught script errors in `errors`, Firefox's reports of XML that does not parse in
+// `xmlReports`; the lists start empty at every open. Elements are named by a selector and the
+// position among its matches.
+class Viewer {
+    constructor(page) {
         this.page = page;
         this.alerts = [];
         this.errors = [];
+        this.xmlReports = [];
         page.on('dialog', (dialog) => {
             this.alerts.push(dialog.message());
-            dialog.accept();
+            dialog.accept().catch(() => {});
         });
-        page.on('pageerror', (error) => this.errors.push(error.message));
+        page.on('pageerror', (error) => {
+            const text = errorText(error);
+            (XML_PARSING_REPORT.test(text) ? this.xmlReports : this.errors).push(text);
+        });
     }
 
-    async open(url) {
+    // timeout: how long a load may take, in milliseconds; 0 for no limit.
+    async open(url, { timeout = 30000 } = {}) {
         this.alerts.length = 0;
         this.errors.length = 0;
-        await this.page.goto(url, { waitUntil: 'load' });
+        this.xmlReports.length = 0;
+        await this.page.goto(url, { waitUntil: 'load', timeout });
         return this;
+    }
+
+    // Waits until every error the page raised so far has arrived: Firefox reports them a moment
+    // later, so a marker error is raised after them and waited for.
+    async settle() {
+        const marker = `settled ${Math.random()}`;
+        await this.page.evaluate((text) => { setTimeout(() => { throw new Error(text); }); }, marker);
+        const deadline = Date.now() + 10000;
+        while (!this.errors.includes(marker)) {
+            if (Date.now() > deadline) {
+                throw new Error('the page\'s errors did not arrive');
+            }
+            await new Promise((resolve) => setTimeout(resolve, 10));
+        }
+        this.errors.splice(this.errors.indexOf(marker), 1);
+    }
+
+    reload() {
+        return this.open(this.page.url());
+    }
+
+    evaluate(pageFunction, argument) {
+        return this.page.evaluate(pageFunction, argument);
+    }
+
+    screenshot(file) {
+        return this.page.screenshot({ path: file });
+    }
+}
+
+class ChromiumViewer extends Viewer {
+    constructor(context, page) {
+        super(page);
+        this.context = context;
+    }
+
+    element(selector, position = 0) {
+        return this.page.locator(selector).nth(position);
+    }
+
+    click(selector, position) {
+        return this.element(selector, position).click();
+    }
+
+    hover(selector, position) {
+        return this.element(selector, position).hover();
+    }
+
+    fill(selector, text) {
+        return this.element(selector).fill(text);
+    }
+
+    typeKeys(selector, text) {
+        return this.element(selector).pressSequentially(text);
+    }
+
+    async clickAndFollow(selector, position, url) {
+        await Promise.all([this.page.waitForURL(url), this.click(selector, position)]);
+    }
+
+    addInitScript(source) {
+        return this.page.addInitScript(source);
     }
 
     close() {
@@ -117,8 +231,105 @@ class Viewer {
     }
 }
 
+class FirefoxViewer extends Viewer {
+    constructor(context, page) {
+        super(page);
+        this.context = context;
+    }
+
+    async element(selector, position = 0) {
+        const elements = await this.page.$$(selector);
+        if (position >= elements.length) {
+            throw new Error(`no element ${position} of "${selector}" (there are ${elements.length})`);
+        }
+        return elements[position];
+    }
+
+    async click(selector, position) {
+        await (await this.element(selector, position)).click();
+    }
+
+    async hover(selector, position) {
+        await (await this.element(selector, position)).hover();
+    }
+
+    // Sets the text at once, as a paste would: no key events.
+    async fill(selector, text) {
+        await (await this.element(selector)).evaluate((field, value) => {
+            field.focus();
+            field.value = value;
+            field.dispatchEvent(new Event('input', { bubbles: true }));
+        }, text);
+    }
+
+    async typeKeys(selector, text) {
+        await (await this.element(selector)).type(text);
+    }
+
+    async clickAndFollow(selector, position, url) {
+        await Promise.all([this.page.waitForNavigation(), this.click(selector, position)]);
+        if (this.page.url() !== url) {
+            throw new Error(`went to ${this.page.url()}, not ${url}`);
+        }
+    }
+
+    addInitScript(source) {
+        return this.page.evaluateOnNewDocument(source);
+    }
+
+    close() {
+        return this.context.close();
+    }
+}
+
+// A running browser by name ('chromium' or 'firefox') that makes viewers, each in a context of
+// its own.
+async function launchBrowser(name) {
+    if (name === 'chromium') {
+        const { chromium } = requireDriver('playwright-core');
+        const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: CHROMIUM_ARGUMENTS });
+        return {
+            name,
+            async newViewer({ viewport } = {}) {
+                const context = await browser.newContext(viewport ? { viewport } : {});
+                return new ChromiumViewer(context, await context.newPage());
+            },
+            close: () => browser.close(),
+        };
+    }
+    if (name === 'firefox') {
+        const puppeteer = requireDriver('puppeteer-core');
+        const browser = await puppeteer.launch({
+            browser: 'firefox',
+            executablePath: '/usr/bin/firefox-esr',
+            headless: true,
+            extraPrefsFirefox: { 'browser.sessionstore.resume_from_crash': false },
+        });
+        return {
+            name,
+            async newViewer({ viewport } = {}) {
+                const context = await browser.createBrowserContext();
+                const page = await context.newPage();
+                await page.setViewport(viewport || { width: 1280, height: 720 });
+                return new FirefoxViewer(context, page);
+            },
+            close: () => browser.close(),
+        };
+    }
+    throw new Error(`no browser named ${name}`);
+}
+
 function makeTemporaryRoot() {
     return fs.realpathSync(fs.mkdtempSync(path.join(os.tmpdir(), 'tabloom-browser-')));
 }
 
-module.exports = { publish, startServer, launchBrowser, Viewer, makeTemporaryRoot };
+module.exports = {
+    BROWSERS,
+    publish,
+    startServer,
+    serveWithEmulation,
+    startPlainServer,
+    fileUrl,
+    launchBrowser,
+    makeTemporaryRoot,
+};
