@@ -237,112 +237,132 @@ TEST_F(RecordDialogTest, ClearAllEmptiesTheListAndKeepsColumnsAndFields)
     EXPECT_TRUE(driver.messages().empty());
 }
 
-TEST_F(RecordDialogTest, ChangeCategoryClearingNameThreeKeepsItsColumnAndDisplayText)
+// One record typed, then Change Category run once or more: each run's steps in the category
+// dialog, what its edits offered when it opened, and how the list's columns and the display fields
+// stand at the end. The record stays as it was, and every column shows its cell of it, also one
+// added after the record.
+struct ChangeCase
 {
+    const char* name;
+    Names start;
+    std::vector<std::function<void(QWidget*)>> runs;
+    std::vector<Names> offered;
+    std::array<bool, 4> columnShown;
+    Names headings;
+    Names categoryFields;
+    std::vector<QString> messages;
+};
+
+void PrintTo(const ChangeCase& changeCase, std::ostream* out)
+{
+    *out << changeCase.name;
+}
+
+class ChangeCategoryTest : public RecordDialogTest, public testing::WithParamInterface<ChangeCase>
+{
+};
+
+const Row kRecord = {"Ann", "Elm", "Leeds", "0113"};
+
+TEST_P(ChangeCategoryTest, HeadingsAndDisplayFieldsFollowTheTakenNamesAndTheRecordStays)
+{
+    const ChangeCase& c = GetParam();
     RecordDialogState state;
-    Names offeredAgain;
-    StartWithNames(driver, {"Name", "Street", "Town", ""});
-    driver.OnDialog("Tabloom", [&](QWidget* w) {
-        AddRecord(w, {"Ann", "Elm", "Leeds", ""});
-        user::Click(w, IDC_CHANGE_CATEGORY);
-        state = ReadRecordDialog(w);
-        user::Click(w, IDC_CHANGE_CATEGORY);
-        user::Press(w, Qt::Key_Escape);
-    });
-    driver.OnDialog("Category name", [](QWidget* w) {
-        EXPECT_EQ(CategoryEditTexts(w), Names({"Name", "Street", "Town", ""}));
-        user::Type(w, IDC_NAME3, "");
-        user::Click(w, IDC_NEXT);
-    });
-    driver.OnDialog("Category name", [&](QWidget* w) {
-        offeredAgain = CategoryEditTexts(w);
-        user::Click(w, IDCANCEL);
-    });
-    dialog.DoModal();
-    EXPECT_EQ(state.columnShown, (std::array<bool, 4>{true, true, true, false}));
-    EXPECT_EQ(state.headings, Names({"Name", "Street", "", ""}));
-    EXPECT_EQ(state.categoryFields, Names({"Name", "Street", "Town", ""}));
-    EXPECT_EQ(state.rows, std::vector<Row>({{"Ann", "Elm", "Leeds", ""}}));
-    EXPECT_EQ(offeredAgain, Names({"Name", "Street", "Town", ""}));
-}
-
-TEST_F(RecordDialogTest, ChangeCategoryAddingColumnsShowsCellsTypedEarlier)
-{
-    RecordDialogState fourthOnly;
-    RecordDialogState both;
-    StartWithNames(driver, {"Name", "Street", "", ""});
-    driver.OnDialog("Tabloom", [&](QWidget* w) {
-        AddRecord(w, {"Ann", "Elm", "Leeds", "0113"});
-        user::Click(w, IDC_CHANGE_CATEGORY);
-        fourthOnly = ReadRecordDialog(w);
-        EXPECT_EQ(user::Cell(w, IDC_RECORD_LIST, 0, 3), "0113");
-        user::Click(w, IDC_CHANGE_CATEGORY);
-        both = ReadRecordDialog(w);
-        EXPECT_EQ(user::Cell(w, IDC_RECORD_LIST, 0, 2), "Leeds");
-        user::Press(w, Qt::Key_Escape);
-    });
-    driver.OnDialog("Category name", [](QWidget* w) {
-        user::Type(w, IDC_NAME4, "Phone");
-        user::Click(w, IDC_NEXT);
-    });
-    driver.OnDialog("Category name", [](QWidget* w) {
-        user::Type(w, IDC_NAME3, "Town");
-        user::Click(w, IDC_NEXT);
-    });
-    dialog.DoModal();
-    EXPECT_EQ(fourthOnly.columnShown, (std::array<bool, 4>{true, true, false, true}));
-    EXPECT_EQ(fourthOnly.headings, Names({"Name", "Street", "", "Phone"}));
-    EXPECT_EQ(fourthOnly.categoryFields, Names({"Name", "Street", "", "Phone"}));
-    EXPECT_EQ(both.columnShown, (std::array<bool, 4>{true, true, true, true}));
-    EXPECT_EQ(both.headings, Names({"Name", "Street", "Town", "Phone"}));
-    EXPECT_EQ(both.rows, std::vector<Row>({{"Ann", "Elm", "Leeds", "0113"}}));
-}
-
-TEST_F(RecordDialogTest, ChangeCategoryLeftByCancelChangesNothing)
-{
-    RecordDialogState before;
-    RecordDialogState after;
-    StartWithNames(driver, {"Name", "Street", "Town", ""});
-    driver.OnDialog("Tabloom", [&](QWidget* w) {
-        AddRecord(w, {"Ann", "Elm", "Leeds", ""});
-        before = ReadRecordDialog(w);
-        user::Click(w, IDC_CHANGE_CATEGORY);
-        after = ReadRecordDialog(w);
-        user::Press(w, Qt::Key_Escape);
-    });
-    driver.OnDialog("Category name", [](QWidget* w) {
-        user::Type(w, IDC_NAME1, "typed but never taken");
-        user::Click(w, IDCANCEL);
-    });
-    dialog.DoModal();
-    EXPECT_EQ(after.headings, before.headings);
-    EXPECT_EQ(after.columnShown, before.columnShown);
-    EXPECT_EQ(after.categoryFields, before.categoryFields);
-    EXPECT_EQ(after.rows, before.rows);
-}
-
-TEST_F(RecordDialogTest, ChangeCategoryWithEmptyFirstNameStaysOpen)
-{
-    RecordDialogState state;
+    Row shownCells;
     bool stillOpen = false;
-    StartWithNames(driver, {"Name", "Street", "", ""});
+    std::vector<Names> offered;
+    StartWithNames(driver, c.start);
     driver.OnDialog("Tabloom", [&](QWidget* w) {
-        user::Click(w, IDC_CHANGE_CATEGORY);
+        AddRecord(w, kRecord);
+        for (std::size_t run = 0; run < c.runs.size(); ++run)
+            user::Click(w, IDC_CHANGE_CATEGORY);
         state = ReadRecordDialog(w);
+        for (int position = 0; position < 4; ++position) {
+            if (state.columnShown[position])
+                shownCells[position] = user::Cell(w, IDC_RECORD_LIST, 0, position);
+        }
         stillOpen = w->isVisible();
         user::Press(w, Qt::Key_Escape);
     });
-    driver.OnDialog("Category name", [](QWidget* w) {
-        user::Type(w, IDC_NAME1, "");
-        user::Click(w, IDC_NEXT);
-        user::Press(w, Qt::Key_Escape);
-    });
+    for (const std::function<void(QWidget*)>& run : c.runs) {
+        driver.OnDialog("Category name", [&offered, run](QWidget* w) {
+            offered.push_back(CategoryEditTexts(w));
+            run(w);
+        });
+    }
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(stillOpen);
-    EXPECT_EQ(state.headings, Names({"", "Street", "", ""}));
-    EXPECT_EQ(state.categoryFields, Names({"", "Street", "", ""}));
-    EXPECT_EQ(MessageTexts(driver), std::vector<QString>({kTwoCategories}));
+    EXPECT_EQ(offered, c.offered);
+    EXPECT_EQ(state.columnShown, c.columnShown);
+    EXPECT_EQ(state.headings, c.headings);
+    EXPECT_EQ(state.categoryFields, c.categoryFields);
+    EXPECT_EQ(state.rows, std::vector<Row>({kRecord}));
+    Row expectedCells;
+    for (int position = 0; position < 4; ++position) {
+        if (c.columnShown[position])
+            expectedCells[position] = kRecord[position];
+    }
+    EXPECT_EQ(shownCells, expectedCells);
+    EXPECT_EQ(MessageTexts(driver), c.messages);
 }
+
+std::function<void(QWidget*)> RetypeThenPress(int nameId, QString name, int buttonId)
+{
+    return [=](QWidget* w) {
+        user::Type(w, nameId, name);
+        user::Click(w, buttonId);
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ChangeCategory, ChangeCategoryTest,
+    testing::Values(
+        // The column keeps its cells under an empty heading; the display field, and so the next
+        // run, keeps the old name.
+        ChangeCase{"ClearingNameThreeKeepsItsColumnAndDisplayText",
+                   {"Name", "Street", "Town", ""},
+                   {RetypeThenPress(IDC_NAME3, "", IDC_NEXT), [](QWidget* w) { user::Click(w, IDCANCEL); }},
+                   {{"Name", "Street", "Town", ""}, {"Name", "Street", "Town", ""}},
+                   {true, true, true, false},
+                   {"Name", "Street", "", ""},
+                   {"Name", "Street", "Town", ""},
+                   {}},
+        ChangeCase{"NewFourthNameAddsItsColumnBesideTheGap",
+                   {"Name", "Street", "", ""},
+                   {RetypeThenPress(IDC_NAME4, "Phone", IDC_NEXT)},
+                   {{"Name", "Street", "", ""}},
+                   {true, true, false, true},
+                   {"Name", "Street", "", "Phone"},
+                   {"Name", "Street", "", "Phone"},
+                   {}},
+        ChangeCase{"NewThirdNameFillsTheGap",
+                   {"Name", "Street", "", ""},
+                   {RetypeThenPress(IDC_NAME4, "Phone", IDC_NEXT), RetypeThenPress(IDC_NAME3, "Town", IDC_NEXT)},
+                   {{"Name", "Street", "", ""}, {"Name", "Street", "", "Phone"}},
+                   {true, true, true, true},
+                   {"Name", "Street", "Town", "Phone"},
+                   {"Name", "Street", "Town", "Phone"},
+                   {}},
+        ChangeCase{"LeftByCancelChangesNothing",
+                   {"Name", "Street", "Town", ""},
+                   {RetypeThenPress(IDC_NAME1, "typed but never taken", IDCANCEL)},
+                   {{"Name", "Street", "Town", ""}},
+                   {true, true, true, false},
+                   {"Name", "Street", "Town", ""},
+                   {"Name", "Street", "Town", ""},
+                   {}},
+        ChangeCase{"RefusedEmptyFirstNameThenEscapeStaysOpen",
+                   {"Name", "Street", "", ""},
+                   {[](QWidget* w) {
+                       RetypeThenPress(IDC_NAME1, "", IDC_NEXT)(w);
+                       user::Press(w, Qt::Key_Escape);
+                   }},
+                   {{"Name", "Street", "", ""}},
+                   {true, true, false, false},
+                   {"", "Street", "", ""},
+                   {"", "Street", "", ""},
+                   {kTwoCategories}}),
+    [](const testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
 
 // Keys on the record-entry dialog: whether it ends, and the rows it holds before it does.
 struct KeyCase
@@ -421,8 +441,7 @@ INSTANTIATE_TEST_SUITE_P(
                 false, IDCANCEL, 0},
         KeyCase{"AltAAdds",
                 [](QWidget* w) {
-                    user::Press(w, Qt::Key_A, Qt::AltModifier);
-                    QTest::qWait(250);
+                    user::PressAccessKey(w, Qt::Key_A, IDC_ADD);
                 },
                 false, IDCANCEL, 2},
         KeyCase{"EscapeEnds", [](QWidget* w) { user::Press(w, Qt::Key_Escape); }, true, IDCANCEL, 0},
