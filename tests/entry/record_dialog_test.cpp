@@ -1,9 +1,15 @@
 #include "entry/record_dialog.h"
+#include "toolkit/report_list_view.h"
+#include "toolkit/string_resources.h"
 #include "record_session.h"
 #include "res/resource.h"
 #include "tests/support/modal_driver.h"
 #include "tests/support/user_actions.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 
@@ -235,6 +241,73 @@ TEST_F(RecordDialogTest, ClearAllEmptiesTheListAndKeepsColumnsAndFields)
     EXPECT_EQ(after.columnShown, before.columnShown);
     EXPECT_EQ(after.categoryFields, before.categoryFields);
     EXPECT_TRUE(driver.messages().empty());
+}
+
+TEST_F(RecordDialogTest, DisplayFieldsTakeNoTyping)
+{
+    RecordDialogState state;
+    Run({"Name", "Address", "", ""}, [&](QWidget* w) {
+        QGuiApplication::clipboard()->setText("pasted");
+        for (const int id : {IDC_CATEGORY1, IDC_CATEGORY2, IDC_CATEGORY3}) {
+            user::Click(w, id);
+            QTest::keyClicks(w->focusWidget(), "typed");
+            for (const Qt::Key key : {Qt::Key_Backspace, Qt::Key_Delete})
+                user::Press(w, key);
+            for (const Qt::Key key : {Qt::Key_V, Qt::Key_X, Qt::Key_Z})
+                user::Press(w, key, Qt::ControlModifier);
+        }
+        state = ReadRecordDialog(w);
+    });
+    EXPECT_EQ(state.categoryFields, Names({"Name", "Address", "", ""}));
+}
+
+TEST_F(RecordDialogTest, WindowShowsTheApplicationIcon)
+{
+    QImage shown;
+    Run({"Name", "Address", "", ""}, [&](QWidget* w) { shown = w->windowIcon().pixmap(32, 32).toImage(); });
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown, LoadIcon(IDR_MAINFRAME).pixmap(32, 32).toImage());
+}
+
+int ColourDistance(const QColor& one, const QColor& other)
+{
+    return std::abs(one.red() - other.red()) + std::abs(one.green() - other.green()) +
+           std::abs(one.blue() - other.blue());
+}
+
+// Two equal rows, the first selected: its background keeps the colour it has while the list has
+// the focus once the focus has gone to a field, and so still stands out from the other row.
+TEST_F(RecordDialogTest, SelectionStaysVisibleWithoutFocus)
+{
+    // A desktop theme that greys a selection without focus, as many do.
+    const QPalette original = QApplication::palette();
+    QPalette greying = original;
+    greying.setColor(QPalette::Inactive, QPalette::Highlight, Qt::lightGray);
+    QApplication::setPalette(greying);
+    QColor selectedWithFocus;
+    QColor selectedWithoutFocus;
+    QColor unselected;
+    Run({"Name", "Address", "", ""}, [&](QWidget* w) {
+        AddRecord(w, {"Ann", "Elm", "", ""});
+        user::Click(w, IDC_ADD);
+        ReportListView* list = user::List(w, IDC_RECORD_LIST);
+        // A point of the row's background, right of its text and inside the focus frame.
+        auto background = [list](int row) {
+            const QRect cell = list->visualRect(list->model()->index(row, 0));
+            const QImage image = list->viewport()->grab(cell).toImage();
+            return image.pixelColor(image.width() - 4, image.height() / 2);
+        };
+        user::ClickRow(w, IDC_RECORD_LIST, 0);
+        selectedWithFocus = background(0);
+        user::Click(w, IDC_DATA1);
+        EXPECT_FALSE(list->hasFocus());
+        selectedWithoutFocus = background(0);
+        unselected = background(1);
+    });
+    QApplication::setPalette(original);
+    // The style shades a focused selection a little; a lost one would take another colour.
+    EXPECT_LE(ColourDistance(selectedWithoutFocus, selectedWithFocus), 6);
+    EXPECT_GT(ColourDistance(selectedWithoutFocus, unselected), 60);
 }
 
 // One record typed, then Change Category run once or more: each run's steps in the category
