@@ -204,7 +204,8 @@ TEST_P(DialogGeometryTest, ControlsFollowTheFontMetrics)
     QApplication::setFont(original);
 }
 
-INSTANTIATE_TEST_SUITE_P(PointSizes, DialogGeometryTest, testing::Values(7, 9, 14));
+INSTANTIATE_TEST_SUITE_P(PointSizes, DialogGeometryTest, testing::Values(7, 9, 14),
+                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "Points"; });
 
 class EndsWhileInitialising : public CDialog
 {

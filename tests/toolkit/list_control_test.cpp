@@ -112,9 +112,15 @@ TEST_F(ListControlTest, LongTextComesBackWhole)
 
 struct SelectionCase
 {
+    const char* name;
     std::vector<int> selected;
     int first;
 };
+
+void PrintTo(const SelectionCase& selectionCase, std::ostream* out)
+{
+    *out << selectionCase.name;
+}
 
 class ListSelectionTest : public ListControlTest, public testing::WithParamInterface<SelectionCase>
 {
@@ -130,8 +136,11 @@ TEST_P(ListSelectionTest, FirstSelectedIsTheLowestRow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Selections, ListSelectionTest,
-                         testing::Values(SelectionCase{{}, -1}, SelectionCase{{0}, 0}, SelectionCase{{2, 3}, 2},
-                                         SelectionCase{{4, 1}, 1}, SelectionCase{{4, 3, 0}, 0}));
+                         testing::Values(SelectionCase{"None", {}, -1}, SelectionCase{"FirstRow", {0}, 0},
+                                         SelectionCase{"TwoInOrder", {2, 3}, 2},
+                                         SelectionCase{"LowerSelectedSecond", {4, 1}, 1},
+                                         SelectionCase{"ThreeDownToTheFirst", {4, 3, 0}, 0}),
+                         [](const testing::TestParamInfo<SelectionCase>& info) { return info.param.name; });
 
 TEST_F(ListControlTest, DeleteRemovesOneRowOrAll)
 {
