@@ -110,6 +110,19 @@ TEST_F(ListControlTest, LongTextComesBackWhole)
     EXPECT_EQ(list.GetItemText(0, 3), text + "%s<&");
 }
 
+// The view is handed no more of a long cell than a column can show, so that a repaint need not
+// lay out the whole text; the list itself keeps it whole.
+TEST_F(ListControlTest, ShowsTheBeginningOfALongCell)
+{
+    list.InsertColumn(0, "A");
+    const QString text = QString(999, u'a') + QString(1000, u'b');
+    list.InsertItem(0, text);
+    EXPECT_EQ(Shown(0, 0), QString(999, u'a') + QChar(0x2026));
+    EXPECT_EQ(list.GetItemText(0, 0), text);
+    list.SetItemText(0, 0, QString(1000, u'c'));
+    EXPECT_EQ(Shown(0, 0), QString(1000, u'c'));
+}
+
 struct SelectionCase
 {
     const char* name;
