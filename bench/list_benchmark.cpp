@@ -1,10 +1,21 @@
 // The record list at 100,000 rows: appending each row as Add does (an item, then sub-items 1 to
 // 3 of the last row, the count asked anew each time), and reading every cell back as Finish
-// does. The list is shown (off screen unless told otherwise), so the view's upkeep is counted.
+// does. Then one long cell, side by side with a short one: pasted into a data-entry field as
+// Ctrl+V does, and added to the list. The list and the field are shown (off screen unless told
+// otherwise) and repainted, so the views' upkeep is counted.
+#include "toolkit/control_factory.h"
+#include "toolkit/edit.h"
 #include "toolkit/list_control.h"
 #include "toolkit/report_list_view.h"
+#include "res/dialog_templates.h"
+#include "res/resource.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 #include <benchmark/benchmark.h>
 
@@ -75,6 +86,96 @@ void ReadEveryCell(benchmark::State& state)
     PerRow(state);
 }
 BENCHMARK(ReadEveryCell)->Unit(benchmark::kMillisecond);
+
+// A data-entry field built from the record-entry dialog's template, as the dialog builds it, above
+// a shown list with its four columns.
+struct EntryWindow
+{
+    EntryWindow()
+    {
+        const res::DialogTemplate* dialogTemplate = res::FindDialogTemplate(IDD_TABLOOM_DIALOG);
+        const auto field = std::ranges::find(dialogTemplate->controls, IDC_DATA1, &res::ControlTemplate::id);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(CreateControl(*field, &window));
+        layout->addWidget(view);
+        list.Attach(view);
+        for (int position = 0; position < 4; ++position)
+            list.InsertColumn(position, QStringLiteral("Category %1").arg(position + 1), ColumnFormat::Left, 100,
+                              position);
+        edit.Attach(FindControl(&window, IDC_DATA1));
+        window.resize(600, 300);
+        window.show();
+        QCoreApplication::processEvents();
+    }
+
+    QLineEdit& Field() const { return *qobject_cast<QLineEdit*>(FindControl(&window, IDC_DATA1)); }
+
+    QWidget window;
+    ReportListView* view = new ReportListView(&window);
+    CListCtrl list;
+    CEdit edit;
+};
+
+// Ctrl+A then Ctrl+V over the field's text, and the repaint that follows.
+void PasteCell(benchmark::State& state)
+{
+    EntryWindow entry;
+    const QString cell(state.range(0), QLatin1Char('x'));
+    QGuiApplication::clipboard()->setText(cell);
+    for (auto _ : state) {
+        entry.Field().selectAll();
+        entry.Field().paste();
+        QCoreApplication::processEvents();
+    }
+    if (entry.edit.GetWindowText() != cell)
+        state.SkipWithError("the pasted cell was cut");
+}
+BENCHMARK(PasteCell)->Arg(10)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Add with the cell in field 1 and short texts in the others: the four texts read, the row
+// appended, and the list repainted with the new row in view.
+void AddCell(benchmark::State& state)
+{
+    EntryWindow entry;
+    entry.edit.SetWindowText(QString(state.range(0), QLatin1Char('x')));
+    for (auto _ : state) {
+        const QString text1 = entry.edit.GetWindowText();
+        entry.list.InsertItem(entry.list.GetItemCount(), text1);
+        for (int subItem = 1; subItem < 4; ++subItem)
+            entry.list.SetItemText(entry.list.GetItemCount() - 1, subItem, QStringLiteral("short"));
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        if (entry.list.GetItemText(0, 0).size() != state.range(0))
+            state.SkipWithError("the added cell was cut");
+        entry.list.DeleteAllItems();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(AddCell)->Arg(10)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// What the cell costs the list and the field afterwards: a repaint of the list with the row in
+// view, and the repaint of a few pixels of the field, which the blinking cursor asks for twice a
+// second while the field has the focus.
+void RepaintList(benchmark::State& state)
+{
+    EntryWindow entry;
+    entry.list.InsertItem(0, QString(state.range(0), QLatin1Char('x')));
+    QCoreApplication::processEvents();
+    for (auto _ : state)
+        entry.view->viewport()->repaint();
+}
+BENCHMARK(RepaintList)->Arg(10)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void RepaintFieldAtCursor(benchmark::State& state)
+{
+    EntryWindow entry;
+    entry.edit.SetWindowText(QString(state.range(0), QLatin1Char('x')));
+    QCoreApplication::processEvents();
+    for (auto _ : state)
+        entry.Field().repaint(QRect(10, 2, 2, 15));
+}
+BENCHMARK(RepaintFieldAtCursor)->Arg(10)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -11,6 +11,7 @@
 
 namespace {
 
+constexpr std::array kDataFieldIds = {IDC_DATA1, IDC_DATA2, IDC_DATA3, IDC_DATA4};
 constexpr std::array kCategoryFieldIds = {IDC_CATEGORY1, IDC_CATEGORY2, IDC_CATEGORY3, IDC_CATEGORY4};
 
 } // namespace
@@ -24,11 +25,9 @@ CTabloomDlg::CTabloomDlg()
 void CTabloomDlg::DoDataExchange(CDataExchange* dataExchange)
 {
     CDialog::DoDataExchange(dataExchange);
-    DDX_Control(dataExchange, IDC_DATA1, m_data1);
+    for (std::size_t position = 0; position < m_dataFields.size(); ++position)
+        DDX_Control(dataExchange, kDataFieldIds[position], m_dataFields[position]);
     DDX_Control(dataExchange, IDC_RECORD_LIST, m_recordList);
-    DDX_Control(dataExchange, IDC_DATA2, m_data2);
-    DDX_Control(dataExchange, IDC_DATA3, m_data3);
-    DDX_Control(dataExchange, IDC_DATA4, m_data4);
     for (std::size_t position = 0; position < m_categoryFields.size(); ++position)
         DDX_Control(dataExchange, kCategoryFieldIds[position], m_categoryFields[position]);
 }
@@ -89,18 +88,16 @@ void CTabloomDlg::OnSysCommand(unsigned id, std::intptr_t parameter)
 
 void CTabloomDlg::OnAdd()
 {
-    const QString text1 = m_data1.GetWindowText();
-    const QString text2 = m_data2.GetWindowText();
-    const QString text3 = m_data3.GetWindowText();
-    const QString text4 = m_data4.GetWindowText();
-    if (text1.isEmpty()) {
+    std::array<QString, 4> texts;
+    for (std::size_t position = 0; position < m_dataFields.size(); ++position)
+        texts[position] = m_dataFields[position].GetWindowText();
+    if (texts[0].isEmpty()) {
         AfxMessageBox(IDS_FILL_IN_DATA);
         return;
     }
-    m_recordList.InsertItem(m_recordList.GetItemCount(), text1);
-    m_recordList.SetItemText(m_recordList.GetItemCount() - 1, 1, text2);
-    m_recordList.SetItemText(m_recordList.GetItemCount() - 1, 2, text3);
-    m_recordList.SetItemText(m_recordList.GetItemCount() - 1, 3, text4);
+    m_recordList.InsertItem(m_recordList.GetItemCount(), texts[0]);
+    for (int subItem = 1; subItem < 4; ++subItem)
+        m_recordList.SetItemText(m_recordList.GetItemCount() - 1, subItem, texts[subItem]);
 }
 
 void CTabloomDlg::OnDelete()

@@ -43,13 +43,10 @@ private:
     void ShowOptionalCategory(std::size_t position, std::int32_t& columnInserted);
 
     QIcon m_icon;
-    CEdit m_data1;
+    std::array<CEdit, 4> m_dataFields;
     CListCtrl m_recordList;
     std::array<QString, 4> m_categoryNames;
     CategoryName m_categoryDialog;
-    CEdit m_data2;
-    CEdit m_data3;
-    CEdit m_data4;
     std::array<CEdit, 4> m_categoryFields;
     std::int32_t m_reinitialising = 0;
     std::int32_t m_column3Inserted = 0;

@@ -12,12 +12,11 @@ namespace {
 using enum ControlKind;
 using namespace style;
 
-constexpr unsigned kFrame = dialog_style::Popup | dialog_style::Caption | dialog_style::SystemMenu |
-                            dialog_style::ModalFrame;
-constexpr unsigned kEntryEdit = Border | TabStop | AutoHorizontalScroll;
+constexpr unsigned kFrame = dialog_style::Caption | dialog_style::SystemMenu;
+constexpr unsigned kEntryEdit = Border | TabStop;
 constexpr unsigned kReadOnlyEdit = kEntryEdit | ReadOnly;
 constexpr unsigned kButton = TabStop;
-constexpr unsigned kList = ReportView | ShowSelectionAlways | Border | StaticEdge | TabStop;
+constexpr unsigned kList = ShowSelectionAlways | TabStop;
 
 // Ids of the labels that name other controls; no handler addresses them.
 constexpr int kAddedDataLabel = 1100;
@@ -29,10 +28,10 @@ constexpr int kPositionLabel3 = 1105;
 constexpr int kPositionLabel4 = 1106;
 
 constexpr ControlTemplate kAboutControls[] = {
-    {kNoControlId, Icon, "", 11, 17, 20, 20, CenterImage, IDR_MAINFRAME},
-    {kNoControlId, StaticText, "Tabloom Version 1.0", 40, 10, 119, 8, Group | NoPrefix},
-    {kNoControlId, StaticText, "Copyright (C) 2002", 40, 25, 119, 8, Group},
-    {IDOK, PushButton, "OK", 178, 7, 50, 16, DefaultButton | Group | TabStop},
+    {kNoControlId, Icon, "", 11, 17, 20, 20, 0, IDR_MAINFRAME},
+    {kNoControlId, StaticText, "Tabloom Version 1.0", 40, 10, 119, 8, 0},
+    {kNoControlId, StaticText, "Copyright (C) 2002", 40, 25, 119, 8, 0},
+    {IDOK, PushButton, "OK", 178, 7, 50, 16, kButton},
 };
 
 constexpr ControlTemplate kRecordEntryControls[] = {
@@ -63,12 +62,12 @@ constexpr ControlTemplate kCategoryNameControls[] = {
     {IDC_NAME4, Edit, "", 62, 84, 139, 15, kEntryEdit},
     {IDC_NEXT, PushButton, "&Next", 209, 108, 51, 14, kButton},
     {IDCANCEL, PushButton, "Cancel", 159, 108, 50, 14, kButton},
-    {kPositionLabel1, StaticText, "1:", 35, 30, 8, 9, Group},
-    {kPositionLabel2, StaticText, " 2:", 34, 49, 10, 9, Group},
-    {kPositionLabel3, StaticText, "3:", 35, 68, 8, 9, Group},
-    {kPositionLabel4, StaticText, "4:", 36, 88, 9, 9, Group},
-    {kNoControlId, StaticText, "Please fill out the category name (Column Head) for sorting.", 7, 7, 194, 12, Group},
-    {kCategoryHeading, StaticText, "Category:", 13, 17, 36, 9, Group},
+    {kPositionLabel1, StaticText, "1:", 35, 30, 8, 9, 0},
+    {kPositionLabel2, StaticText, " 2:", 34, 49, 10, 9, 0},
+    {kPositionLabel3, StaticText, "3:", 35, 68, 8, 9, 0},
+    {kPositionLabel4, StaticText, "4:", 36, 88, 9, 9, 0},
+    {kNoControlId, StaticText, "Please fill out the category name (Column Head) for sorting.", 7, 7, 194, 12, 0},
+    {kCategoryHeading, StaticText, "Category:", 13, 17, 36, 9, 0},
 };
 
 // A data-entry field is named by the category shown beside it; an unnamed category's field by its
@@ -93,11 +92,9 @@ constexpr AccessibleName kCategoryNameNames[] = {
 };
 
 constexpr std::array kDialogTemplates = {
-    DialogTemplate{IDD_ABOUTBOX, "About Tabloom", 235, 55, "MS Shell Dlg", 8, kFrame, kAboutControls},
-    DialogTemplate{IDD_TABLOOM_DIALOG, "Tabloom", 305, 230, "MS Shell Dlg", 8,
-                   kFrame | dialog_style::Visible | dialog_style::AppWindow, kRecordEntryControls, kRecordEntryNames},
-    DialogTemplate{IDD_CATEGORYNAME, "Category name", 267, 132, "MS Shell Dlg", 8, kFrame, kCategoryNameControls,
-                   kCategoryNameNames},
+    DialogTemplate{IDD_ABOUTBOX, "About Tabloom", 235, 55, kFrame, kAboutControls},
+    DialogTemplate{IDD_TABLOOM_DIALOG, "Tabloom", 305, 230, kFrame, kRecordEntryControls, kRecordEntryNames},
+    DialogTemplate{IDD_CATEGORYNAME, "Category name", 267, 132, kFrame, kCategoryNameControls, kCategoryNameNames},
 };
 
 } // namespace

@@ -15,29 +15,19 @@ enum class ControlKind
     ListView,
 };
 
-// Control styles, as bits; a control has the behaviour of every bit it carries.
+// Control styles, as bits; a control has the behaviour of every bit it carries. What every control
+// of a kind does anyway (an edit scrolls its text, a list shows a report) needs no bit.
 namespace style {
-constexpr unsigned Border = 1u << 0;
+constexpr unsigned Border = 1u << 0;              // an edit's frame
 constexpr unsigned TabStop = 1u << 1;
-constexpr unsigned AutoHorizontalScroll = 1u << 2;
-constexpr unsigned ReadOnly = 1u << 3;
-constexpr unsigned Group = 1u << 4;
-constexpr unsigned DefaultButton = 1u << 5;
-constexpr unsigned NoPrefix = 1u << 6;
-constexpr unsigned ReportView = 1u << 7;
-constexpr unsigned ShowSelectionAlways = 1u << 8;
-constexpr unsigned StaticEdge = 1u << 9;
-constexpr unsigned CenterImage = 1u << 10;
+constexpr unsigned ReadOnly = 1u << 2;            // an edit that shows a text but takes no typing
+constexpr unsigned ShowSelectionAlways = 1u << 3; // a list's selection stays visible without focus
 } // namespace style
 
 // Window styles of a dialog.
 namespace dialog_style {
 constexpr unsigned Caption = 1u << 0;
 constexpr unsigned SystemMenu = 1u << 1;
-constexpr unsigned ModalFrame = 1u << 2;
-constexpr unsigned Popup = 1u << 3;
-constexpr unsigned Visible = 1u << 4;
-constexpr unsigned AppWindow = 1u << 5;
 } // namespace dialog_style
 
 // A control id for controls that nobody addresses (labels, the icon).
@@ -71,9 +61,7 @@ struct DialogTemplate
 {
     int id;
     std::string_view caption;
-    int width, height; // client area, dialog units
-    std::string_view fontName;
-    int pointSize;
+    int width, height; // client area, dialog units; the desktop's interface font sets their size
     unsigned style;
     std::span<const ControlTemplate> controls; // creation order, which is also the tab order
     std::span<const AccessibleName> accessibleNames = {};

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <limits>
+
 namespace {
 
 constexpr char kControlIdProperty[] = "controlId";
@@ -24,7 +26,11 @@ Qt::FocusPolicy FocusPolicyOf(const res::ControlTemplate& control)
 
 QWidget* CreateEdit(const res::ControlTemplate& control, QWidget* parent)
 {
-    auto* edit = new QLineEdit(TextOf(control), parent);
+    auto* edit = new QLineEdit(parent);
+    // No edit of the program has a length limit; Qt's default of 32,767 would cut a long paste
+    // without a word.
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setText(TextOf(control));
     edit->setFrame(control.style & res::style::Border);
     if (control.style & res::style::ReadOnly) {
         edit->setReadOnly(true);

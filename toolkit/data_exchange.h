@@ -2,10 +2,9 @@
 
 class CDialog;
 
-// One run of a dialog's data exchange: loading the controls, or saving and validating them.
+// One run of a dialog's data exchange, which binds its member controls to their ids.
 struct CDataExchange
 {
     CDialog& dialog;
-    bool saveAndValidate;
 };
 

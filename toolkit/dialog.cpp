@@ -4,13 +4,12 @@
 #include "control_factory.h"
 #include "dialog_units.h"
 #include "dialog_window.h"
+#include "keyboard_return.h"
 #include "menu.h"
 #include "res/dialog_templates.h"
 #include "res/resource.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QPointer>
 #include <QWindow>
 
 #include <algorithm>
@@ -60,10 +59,7 @@ int CDialog::DoModal()
     const res::DialogTemplate* dialogTemplate = res::FindDialogTemplate(m_templateId);
     if (!dialogTemplate)
         return -1;
-    // The window that had the keyboard gets it back when this one ends, as the owner of a modal
-    // dialog does; without a window manager, or with one that does not know the owner, nothing
-    // else would give it back, and its access keys and window menu would stay dead.
-    const QPointer<QWidget> owner = QApplication::activeWindow();
+    const KeyboardReturn keyboardReturn;
     CreateWindowFromTemplate(*dialogTemplate);
     m_ended = false;
     m_result = -1;
@@ -76,8 +72,6 @@ int CDialog::DoModal()
     }
     m_systemMenu.reset();
     m_window.reset();
-    if (owner && owner->isVisible())
-        owner->activateWindow();
     return m_result;
 }
 
@@ -135,7 +129,7 @@ void CDialog::SendMessage(Message message, int id, std::intptr_t parameter)
 
 bool CDialog::OnInitDialog()
 {
-    UpdateData(false);
+    UpdateData();
     return true;
 }
 
@@ -150,8 +144,8 @@ MessageMap CDialog::GetMessageMap() const
 
 void CDialog::OnOK()
 {
-    if (UpdateData(true))
-        EndDialog(IDOK);
+    UpdateData();
+    EndDialog(IDOK);
 }
 
 void CDialog::OnCancel()
@@ -174,11 +168,10 @@ void CDialog::OnSysCommand(unsigned id, std::intptr_t)
     }
 }
 
-bool CDialog::UpdateData(bool saveAndValidate)
+void CDialog::UpdateData()
 {
-    CDataExchange dataExchange{*this, saveAndValidate};
+    CDataExchange dataExchange{*this};
     DoDataExchange(&dataExchange);
-    return true;
 }
 
 void CDialog::CreateWindowFromTemplate(const res::DialogTemplate& dialogTemplate)

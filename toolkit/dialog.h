@@ -52,7 +52,8 @@ protected:
     virtual void OnCancel();
     // The default processing of a window-menu command.
     void OnSysCommand(unsigned id, std::intptr_t parameter);
-    bool UpdateData(bool saveAndValidate = true);
+    // Runs the data exchange, which binds the member controls and transfers no values.
+    void UpdateData();
 
 private:
     friend class DialogWindow;

@@ -4,6 +4,7 @@
 #include "res/resource.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QShortcut>
@@ -11,8 +12,7 @@
 DialogWindow::DialogWindow(CDialog& dialog)
     : m_dialog(dialog)
 {
-    for (const QKeySequence& keys : {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu),
-                                    QKeySequence(Qt::ALT | Qt::Key_Space)}) {
+    for (const QKeySequence& keys : {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::ALT | Qt::Key_Space)}) {
         auto* shortcut = new QShortcut(keys, this);
         connect(shortcut, &QShortcut::activated, this, &DialogWindow::OpenWindowMenuFromKeyboard);
     }
@@ -25,6 +25,10 @@ void DialogWindow::reject()
 
 void DialogWindow::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Menu) {
+        OpenContextMenuFromKeyboard();
+        return;
+    }
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
         QDialog::keyPressEvent(event);
         return;
@@ -43,4 +47,15 @@ void DialogWindow::contextMenuEvent(QContextMenuEvent* event)
 void DialogWindow::OpenWindowMenuFromKeyboard()
 {
     m_dialog.TrackSystemMenu(mapToGlobal(QPoint(0, 0)));
+}
+
+// Some window systems turn the Menu key into a context-menu request themselves, and then a field's
+// menu has taken the key before it gets here; where none does, the window asks the focused control
+// in their place. A control without a menu of its own passes the request on to the window.
+void DialogWindow::OpenContextMenuFromKeyboard()
+{
+    QWidget* target = focusWidget() ? focusWidget() : this;
+    const QPoint position = target->rect().center();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, position, target->mapToGlobal(position));
+    QCoreApplication::sendEvent(target, &request);
 }

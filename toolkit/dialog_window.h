@@ -6,7 +6,9 @@ class CDialog;
 
 // The window of a running dialog. It turns the keys and the frame into the dialog's commands:
 // Enter presses a focused push button and is command 1 anywhere else, Escape and the close box
-// are command 2, and the context-menu keys and a right click open the window menu.
+// are command 2, and Shift+F10, Alt+Space and a right click open the window menu. The Menu key
+// opens the focused control's own menu: a field's Undo and Copy menu, for anything else the
+// window menu.
 class DialogWindow : public QDialog
 {
     Q_OBJECT
@@ -22,6 +24,7 @@ protected:
 
 private:
     void OpenWindowMenuFromKeyboard();
+    void OpenContextMenuFromKeyboard();
 
     CDialog& m_dialog;
 };

@@ -7,11 +7,6 @@ void CEdit::Attach(QWidget* control)
     m_edit = qobject_cast<QLineEdit*>(control);
 }
 
-QLineEdit* CEdit::GetEdit() const
-{
-    return m_edit;
-}
-
 QString CEdit::GetWindowText() const
 {
     return m_edit ? m_edit->text() : QString();

@@ -11,7 +11,6 @@ class CEdit
 {
 public:
     void Attach(QWidget* control);
-    QLineEdit* GetEdit() const;
 
     QString GetWindowText() const;
     void SetWindowText(const QString& text);

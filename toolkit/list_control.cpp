@@ -12,11 +12,6 @@ void CListCtrl::Attach(QWidget* control)
     m_view = qobject_cast<ReportListView*>(control);
 }
 
-ReportListView* CListCtrl::GetView() const
-{
-    return m_view;
-}
-
 int CListCtrl::InsertColumn(int column, const QString& heading, ColumnFormat, int width, int subItem)
 {
     if (!m_view || !m_view->items().AddColumn(column, heading, subItem < 0 ? 0 : subItem))

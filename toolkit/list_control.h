@@ -19,7 +19,6 @@ class CListCtrl
 {
 public:
     void Attach(QWidget* control);
-    ReportListView* GetView() const;
 
     // subItem -1 makes the column show the item text. Returns the position, or -1 if refused.
     int InsertColumn(int column, const QString& heading, ColumnFormat format = ColumnFormat::Left,

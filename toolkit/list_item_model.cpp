@@ -1,5 +1,23 @@
 #include "list_item_model.h"
 
+namespace {
+
+// More than any column shows. The view lays out the whole text of a cell on every repaint, only to
+// cut it at the column's edge: a million-character cell would cost half a second each time.
+constexpr qsizetype kShownCharacters = 1000;
+
+QString ShownText(const QString& cell)
+{
+    if (cell.size() <= kShownCharacters)
+        return cell;
+    qsizetype length = kShownCharacters - 1;
+    if (cell.at(length - 1).isHighSurrogate())
+        --length;
+    return cell.left(length) + QChar(0x2026);
+}
+
+} // namespace
+
 int ListItemModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : ItemCount();
@@ -14,7 +32,7 @@ QVariant ListItemModel::data(const QModelIndex& index, int role) const
 {
     if (role != Qt::DisplayRole || !index.isValid() || !m_columns[index.column()])
         return {};
-    return m_items[index.row()][m_columns[index.column()]->subItem];
+    return ShownText(m_items[index.row()][m_columns[index.column()]->subItem]);
 }
 
 QVariant ListItemModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -19,11 +19,6 @@ void CMenu::AppendItem(unsigned id, const QString& text)
     m_menu->addAction(text)->setData(id);
 }
 
-int CMenu::GetMenuItemCount() const
-{
-    return static_cast<int>(m_menu->actions().size());
-}
-
 unsigned CMenu::TrackPopupMenu(const QPoint& globalPosition)
 {
     const QAction* chosen = m_menu->exec(globalPosition);

@@ -21,7 +21,6 @@ public:
 
     void AppendSeparator();
     void AppendItem(unsigned id, const QString& text);
-    int GetMenuItemCount() const;
 
     // Shows the menu at a point of the screen until the user chooses or leaves it; returns the
     // chosen item's id, or 0 when nothing was chosen.

@@ -1,5 +1,6 @@
 #include "string_resources.h"
 
+#include "keyboard_return.h"
 #include "res/resources.h"
 #include "res/strings.h"
 
@@ -30,6 +31,7 @@ int AfxMessageBox(unsigned stringId)
 
 int AfxMessageBox(const QString& text)
 {
+    const KeyboardReturn keyboardReturn;
     QMessageBox box(QMessageBox::Warning, ApplicationTitle(), text, QMessageBox::Ok, QApplication::activeModalWidget());
     return box.exec();
 }

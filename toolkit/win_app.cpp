@@ -14,8 +14,3 @@ void CWinApp::SetMainWindow(CDialog* dialog)
 {
     m_mainWindow = dialog;
 }
-
-CDialog* CWinApp::GetMainWindow() const
-{
-    return m_mainWindow;
-}

@@ -12,7 +12,6 @@ public:
     virtual int ExitInstance();
 
     void SetMainWindow(CDialog* dialog);
-    CDialog* GetMainWindow() const;
 
 private:
     CDialog* m_mainWindow = nullptr;

@@ -36,6 +36,7 @@ QStringList LabelTexts(QWidget* window)
 struct AboutCase
 {
     const char* name;
+    int focus; // the control that has the focus when the menu opens
     std::function<void(QWidget*)> openMenu;
     std::function<void(QWidget*)> closeAbout;
 };
@@ -66,6 +67,7 @@ TEST_P(AboutBoxTest, OpensFromTheWindowMenuAndLeavesTheDialogAsItWas)
     driver.OnDialog("Tabloom", [&](QWidget* w) {
         AddRecord(w, {"Ann", "Elm", "", ""});
         user::Type(w, IDC_DATA2, "typed");
+        user::Control(w, c.focus)->setFocus(Qt::TabFocusReason);
         before = ReadRecordDialog(w);
         focusBefore = w->focusWidget();
         c.openMenu(w);
@@ -99,15 +101,19 @@ TEST_P(AboutBoxTest, OpensFromTheWindowMenuAndLeavesTheDialogAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, AboutBoxTest,
-    testing::Values(AboutCase{"RightClickThenEnter", [](QWidget* w) { user::RightClick(w); },
+    testing::Values(AboutCase{"RightClickThenEnter", IDC_DATA2, [](QWidget* w) { user::RightClick(w); },
                               [](QWidget* a) { user::Press(a, Qt::Key_Return); }},
-                    AboutCase{"ShiftF10ThenSpace", [](QWidget* w) { user::Press(w, Qt::Key_F10, Qt::ShiftModifier); },
+                    AboutCase{"ShiftF10InAFieldThenSpace", IDC_DATA2,
+                              [](QWidget* w) { user::Press(w, Qt::Key_F10, Qt::ShiftModifier); },
                               [](QWidget* a) { user::Press(a, Qt::Key_Space); }},
-                    AboutCase{"MenuKeyThenEscape", [](QWidget* w) { user::Press(w, Qt::Key_Menu); },
+                    AboutCase{"AltSpaceInAFieldThenEscape", IDC_DATA2,
+                              [](QWidget* w) { user::Press(w, Qt::Key_Space, Qt::AltModifier); },
                               [](QWidget* a) { user::Press(a, Qt::Key_Escape); }},
-                    AboutCase{"MenuKeyThenCloseBox", [](QWidget* w) { user::Press(w, Qt::Key_Menu); },
+                    AboutCase{"MenuKeyInTheListThenEscape", IDC_RECORD_LIST, [](QWidget* w) { user::Press(w, Qt::Key_Menu); },
+                              [](QWidget* a) { user::Press(a, Qt::Key_Escape); }},
+                    AboutCase{"MenuKeyOnAButtonThenCloseBox", IDC_ADD, [](QWidget* w) { user::Press(w, Qt::Key_Menu); },
                               [](QWidget* a) { a->close(); }},
-                    AboutCase{"RightClickThenClickOk", [](QWidget* w) { user::RightClick(w); },
+                    AboutCase{"RightClickThenClickOk", IDC_DATA2, [](QWidget* w) { user::RightClick(w); },
                               [](QWidget* a) { user::Click(a, IDOK); }}),
     [](const testing::TestParamInfo<AboutCase>& info) { return info.param.name; });
 
@@ -116,6 +122,11 @@ struct SysCommandCase
     unsigned id;
     bool opensAbout;
 };
+
+void PrintTo(const SysCommandCase& sysCommandCase, std::ostream* out)
+{
+    *out << "Id" << sysCommandCase.id;
+}
 
 class SysCommandTest : public testing::TestWithParam<SysCommandCase>
 {

@@ -96,8 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         CategoryCase{"RefusedWithoutFirstName", kNone, kNone,
                      [](QWidget* w) {
                          TypeCategoryNames(w, {"", "Address", "", ""});
-                         user::Press(w, Qt::Key_N, Qt::AltModifier);
-                         QTest::qWait(250);
+                         user::PressAccessKey(w, Qt::Key_N, IDC_NEXT);
                          user::Press(w, Qt::Key_Escape);
                      },
                      {"", "Address", "", ""}, {kTwoCategories}},

@@ -6,6 +6,8 @@
 #include "tests/support/modal_driver.h"
 #include "tests/support/user_actions.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -77,7 +79,6 @@ TEST_F(FinishTest, WritesTheRecordListAndLeavesTheDialogAsItWas)
     const std::string expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<db>\r\n" + recordOf("Apple", "Red")
                                  + recordOf("Lemon", "Yellow") + "\r\n</db>";
     EXPECT_EQ(ReadFile(Folder() / "db.xml"), expected);
-    EXPECT_EQ(ReadFile(Folder() / "db.xml").size(), 246u);
 
     const std::string page = ReadFile(Folder() / "db.htm");
     EXPECT_NE(page.find(SortButton(1, "Fruit")), std::string::npos);
@@ -86,7 +87,9 @@ TEST_F(FinishTest, WritesTheRecordListAndLeavesTheDialogAsItWas)
     EXPECT_NE(page.find(SortButton(4, "")), std::string::npos);
 }
 
-TEST_F(FinishTest, PressedTwiceWritesTheSameBytes)
+// Every press writes every file anew: after a row is deleted, db.xml holds the one row left and
+// nothing of the longer text before it.
+TEST_F(FinishTest, PressedAgainRewritesEveryFile)
 {
     std::vector<std::string> first;
     std::vector<std::string> second;
@@ -96,12 +99,18 @@ TEST_F(FinishTest, PressedTwiceWritesTheSameBytes)
     };
     Run({"Name", "Town", "", ""}, [&](QWidget* w) {
         AddRecord(w, {"Ann", "Leeds", "", ""});
+        AddRecord(w, {"Bob", "York", "", ""});
         user::Click(w, IDC_FINISH);
         readAll(first);
+        user::ClickRow(w, IDC_RECORD_LIST, 1);
+        user::Click(w, IDC_DELETE);
         user::Click(w, IDC_FINISH);
         readAll(second);
     });
-    EXPECT_EQ(first, second);
+    EXPECT_EQ(second[0], "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<db>\r\n\r\n<dbparent>\r\n<fld1>Ann</fld1>\r\n"
+                         "<fld2>Leeds</fld2>\r\n<fld3></fld3>\r\n<fld4></fld4>\r\n</dbparent>\r\n\r\n</db>");
+    for (std::size_t file = 1; file < first.size(); ++file)
+        EXPECT_EQ(second[file], first[file]) << kPublishedFiles[file];
 }
 
 // The captions are what the display fields show, which a Change Category that clears a name
@@ -155,13 +164,30 @@ TEST_F(FinishTest, NamesTheFileNotWrittenOnceAndWritesTheOthers)
     }
 }
 
-TEST_F(FinishTest, RunningOutOfMemoryShowsTheMessageAndKeepsTheRecords)
+// Memory runs out at Finish, either while the list is read (a cell longer than any allocation
+// allowed) or while db.xml is built (three cells that can each be copied, but not be joined).
+struct OutOfMemoryCase
 {
-    // Three pasted cells of 30,000 characters: each is copied for publishing as it is, but db.xml
-    // needs one text of about 90,000 bytes, which cannot be had.
-    const QString longCell(30000, QLatin1Char('x'));
+    const char* name;
+    int cellLength;
+};
+
+void PrintTo(const OutOfMemoryCase& outOfMemoryCase, std::ostream* out)
+{
+    *out << outOfMemoryCase.name;
+}
+
+class FinishOutOfMemoryTest : public FinishTest, public testing::WithParamInterface<OutOfMemoryCase>
+{
+};
+
+TEST_P(FinishOutOfMemoryTest, ShowsTheMessageAndKeepsTheWindowAndTheRecords)
+{
+    constexpr std::size_t kLargestAllocation = 64 * 1024;
+    const QString longCell(GetParam().cellLength, QLatin1Char('x'));
     RecordDialogState before;
     RecordDialogState after;
+    bool stillOpen = false;
     Run({"Name", "Town", "Notes", ""}, [&](QWidget* w) {
         AddRecord(w, {"Ann", "Leeds", "", ""});
         for (const int id : {IDC_DATA1, IDC_DATA2, IDC_DATA3})
@@ -169,21 +195,83 @@ TEST_F(FinishTest, RunningOutOfMemoryShowsTheMessageAndKeepsTheRecords)
         user::Click(w, IDC_ADD);
         before = ReadRecordDialog(w);
         {
-            LargeAllocationsFail memoryRunsOut(64 * 1024);
+            LargeAllocationsFail memoryRunsOut(kLargestAllocation);
             user::Click(w, IDC_FINISH);
         }
         after = ReadRecordDialog(w);
-        EXPECT_TRUE(w->isVisible()) << "the dialog stays open";
+        stillOpen = w->isVisible();
     });
 
-    ASSERT_EQ(driver.messages().size(), 1u);
-    EXPECT_EQ(driver.messages().front().text, "Out of memory.");
-    EXPECT_EQ(driver.messages().front().buttons, QMessageBox::Ok);
-    ASSERT_EQ(before.rows.size(), 2u);
-    EXPECT_EQ(before.rows[1][0], longCell);
+    EXPECT_TRUE(stillOpen);
+    const std::vector<ObservedMessage> expected = {{"Out of memory.", "entry_tests", QMessageBox::Warning, QMessageBox::Ok}};
+    EXPECT_EQ(driver.messages(), expected);
+    EXPECT_EQ(before.rows, std::vector<Row>({{"Ann", "Leeds", "", ""}, {longCell, longCell, longCell, ""}}));
     EXPECT_EQ(after.rows, before.rows);
     for (const auto& name : kPublishedFiles)
         EXPECT_FALSE(fs::exists(Folder() / name)) << name << " was written although db.xml came first";
 }
+
+INSTANTIATE_TEST_SUITE_P(OutOfMemory, FinishOutOfMemoryTest,
+                         testing::Values(OutOfMemoryCase{"WhileReadingTheList", 100000},
+                                         OutOfMemoryCase{"WhileBuildingTheRecordData", 30000}),
+                         [](const testing::TestParamInfo<OutOfMemoryCase>& info) { return info.param.name; });
+
+// A long cell, pasted through the clipboard with Ctrl+V or typed on after a paste, reaches the
+// list and db.xml whole; so does a long category name the display field and db.htm.
+struct LongTextCase
+{
+    const char* name;
+    int pastedLength;
+    QString typed;
+};
+
+void PrintTo(const LongTextCase& longTextCase, std::ostream* out)
+{
+    *out << longTextCase.name;
+}
+
+class FinishLongTextTest : public FinishTest, public testing::WithParamInterface<LongTextCase>
+{
+};
+
+TEST_P(FinishLongTextTest, ReachesTheListAndTheFilesWhole)
+{
+    const LongTextCase& c = GetParam();
+    const QString pasted(c.pastedLength, QLatin1Char('x'));
+    const QString text = pasted + c.typed;
+    QString cell;
+    QString displayField;
+    driver.OnDialog("Category name", [&](QWidget* w) {
+        TypeCategoryNames(w, {"Name", "Town", "", ""});
+        user::Paste(w, IDC_NAME2, pasted);
+        QTest::keyClicks(w->focusWidget(), c.typed);
+        user::Click(w, IDC_NEXT);
+    });
+    driver.OnDialog("Tabloom", [&](QWidget* w) {
+        user::Type(w, IDC_DATA2, "Leeds");
+        user::Paste(w, IDC_DATA1, pasted);
+        QTest::keyClicks(w->focusWidget(), c.typed);
+        user::Click(w, IDC_ADD);
+        user::Click(w, IDC_FINISH);
+        cell = ReadRecordDialog(w).rows.at(0)[0];
+        displayField = user::Text(w, IDC_CATEGORY2);
+        user::Press(w, Qt::Key_Escape);
+    });
+    dialog.DoModal();
+
+    EXPECT_TRUE(driver.messages().empty());
+    EXPECT_EQ(cell.size(), text.size());
+    EXPECT_EQ(cell, text);
+    EXPECT_EQ(displayField.size(), text.size());
+    const std::string data = ReadFile(Folder() / "db.xml");
+    EXPECT_NE(data.find("<fld1>" + text.toStdString() + "</fld1>\r\n<fld2>Leeds</fld2>"), std::string::npos);
+    EXPECT_NE(ReadFile(Folder() / "db.htm").find(SortButton(2, text.toStdString())), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(LongText, FinishLongTextTest,
+                         testing::Values(LongTextCase{"TypedOnPastQtsDefaultLimit", 32767, "end"},
+                                         LongTextCase{"PastedHundredThousand", 100000, ""},
+                                         LongTextCase{"PastedMillion", 1000000, ""}),
+                         [](const testing::TestParamInfo<LongTextCase>& info) { return info.param.name; });
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "tests/support/modal_driver.h"
 #include "tests/support/user_actions.h"
 
+#include <QApplication>
 #include <QItemSelectionModel>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -33,13 +35,6 @@ void Tab(QWidget* window, int times = 1, Qt::KeyboardModifiers modifiers = Qt::N
 {
     for (int press = 0; press < times; ++press)
         user::Press(window, Qt::Key_Tab, modifiers);
-}
-
-// An access key presses its button the way a click does, released a moment later.
-void PressAccessKey(QWidget* window, Qt::Key key)
-{
-    user::Press(window, key, Qt::AltModifier);
-    QTest::qWait(250);
 }
 
 // Replaces the text of the focused field.
@@ -90,7 +85,7 @@ TEST_F(KeyboardSessionTest, EverythingIsReachedWithKeysAlone)
         Tab(w);
         categoryFocus.push_back(FocusedId(w));
         TypeKeys(w, "Town");
-        PressAccessKey(w, Qt::Key_N);
+        user::PressAccessKey(w, Qt::Key_N, IDC_NEXT);
     });
     driver.OnDialog("Tabloom", [&](QWidget* w) {
         recordFocus.push_back(FocusedId(w));
@@ -98,7 +93,7 @@ TEST_F(KeyboardSessionTest, EverythingIsReachedWithKeysAlone)
             Retype(w, name);
             Tab(w);
             Retype(w, town);
-            PressAccessKey(w, Qt::Key_A);
+            user::PressAccessKey(w, Qt::Key_A, IDC_ADD);
             Tab(w, 1, Qt::ShiftModifier);
         }
         Tab(w, 8);
@@ -113,7 +108,7 @@ TEST_F(KeyboardSessionTest, EverythingIsReachedWithKeysAlone)
         afterControlSpace = SelectedRows(w);
         user::Press(w, Qt::Key_Space, Qt::ControlModifier);
         afterSecondControlSpace = SelectedRows(w);
-        PressAccessKey(w, Qt::Key_D);
+        user::PressAccessKey(w, Qt::Key_D, IDC_DELETE);
         afterDelete = ReadRecordDialog(w);
 
         Tab(w, 1, Qt::ShiftModifier);
@@ -121,7 +116,7 @@ TEST_F(KeyboardSessionTest, EverythingIsReachedWithKeysAlone)
         user::Press(w, Qt::Key_Space);
         // The category dialog has ended; its owner has the keyboard again, so its access keys work.
         windowActiveAgain = QTest::qWaitForWindowActive(w);
-        PressAccessKey(w, Qt::Key_F);
+        user::PressAccessKey(w, Qt::Key_F, IDC_FINISH);
         user::Press(w, Qt::Key_F10, Qt::ShiftModifier);
         atEnd = ReadRecordDialog(w);
         user::Press(w, Qt::Key_Escape);
@@ -130,7 +125,7 @@ TEST_F(KeyboardSessionTest, EverythingIsReachedWithKeysAlone)
         Tab(w, 2);
         categoryFocus.push_back(FocusedId(w));
         TypeKeys(w, "Phone");
-        PressAccessKey(w, Qt::Key_N);
+        user::PressAccessKey(w, Qt::Key_N, IDC_NEXT);
     });
     driver.OnMenu([](QWidget* menu) { QTest::keyClick(menu, Qt::Key_A); });
     driver.OnDialog("About Tabloom", [&](QWidget* about) {
@@ -157,6 +152,74 @@ TEST_F(KeyboardSessionTest, EverythingIsReachedWithKeysAlone)
     EXPECT_NE(data.find("<fld1>Cy</fld1>"), std::string::npos);
     EXPECT_EQ(data.find("<fld1>Bob</fld1>"), std::string::npos);
     EXPECT_NE(ReadFile(Folder() / "db.htm").find("VALUE=\"Phone\""), std::string::npos);
+}
+
+QStringList MenuEntries(QWidget* menu)
+{
+    QStringList entries;
+    for (const QAction* action : menu->actions()) {
+        if (!action->isSeparator())
+            entries.append(action->text().section(u'\t', 0, 0));
+    }
+    return entries;
+}
+
+// Nothing but the program gives the keyboard back to its window after a message box when no window
+// manager does (a kiosk, a bare X session); without it Alt+A would reach the field as a key.
+TEST(KeyboardTest, ComesBackToTheWindowAfterAMessageBox)
+{
+    CTabloomDlg dialog;
+    ModalDriver driver;
+    int rows = -1;
+    QString field;
+    QStringList menu;
+    StartWithNames(driver, {"Name", "Town", "", ""});
+    driver.OnDialog("Tabloom", [&](QWidget* w) {
+        TypeKeys(w, "Ann");
+        // Delete on the empty list answers with a message box, which the driver closes with OK.
+        user::PressAccessKey(w, Qt::Key_D, IDC_DELETE);
+        EXPECT_EQ(driver.messages().size(), 1u);
+        // The window system hands the keyboard over in its own time, before the next key.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        user::PressAccessKey(w, Qt::Key_A, IDC_ADD);
+        rows = user::RowCount(w, IDC_RECORD_LIST);
+        field = user::Text(w, IDC_DATA1);
+        user::Press(w, Qt::Key_F10, Qt::ShiftModifier);
+        user::Press(w, Qt::Key_Escape);
+    });
+    driver.OnMenu([&](QWidget* windowMenu) {
+        menu = MenuEntries(windowMenu);
+        QTest::keyClick(windowMenu, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(rows, 1) << "Alt+A pressed Add";
+    EXPECT_EQ(field, "Ann");
+    EXPECT_EQ(menu, QStringList({"&Move", "&Close", "&About Tabloom..."}));
+}
+
+// The Menu key opens the menu of the focused control, as a right click on it would: a field's own
+// menu in a field, the window menu anywhere else (the About box tests take that way).
+TEST(KeyboardTest, MenuKeyInAFieldOpensTheFieldsOwnMenu)
+{
+    CTabloomDlg dialog;
+    ModalDriver driver;
+    QStringList menu;
+    StartWithNames(driver, {"Name", "Town", "", ""});
+    driver.OnDialog("Tabloom", [&](QWidget* w) {
+        TypeKeys(w, "Ann");
+        user::Press(w, Qt::Key_Menu);
+        // A field's menu opens without holding up the window, and the driver closes it.
+        EXPECT_TRUE(QTest::qWaitFor([&menu] { return !menu.isEmpty() && !QApplication::activePopupWidget(); }));
+        user::Press(w, Qt::Key_Escape);
+    });
+    driver.OnMenu([&](QWidget* fieldMenu) {
+        menu = MenuEntries(fieldMenu);
+        QTest::keyClick(fieldMenu, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(menu.contains("&Undo")) << menu.join(", ").toStdString();
+    EXPECT_TRUE(menu.contains("&Copy")) << menu.join(", ").toStdString();
+    EXPECT_FALSE(menu.contains("&About Tabloom..."));
 }
 
 } // namespace

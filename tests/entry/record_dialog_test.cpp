@@ -1,9 +1,15 @@
 #include "entry/record_dialog.h"
+#include "toolkit/report_list_view.h"
+#include "toolkit/string_resources.h"
 #include "record_session.h"
 #include "res/resource.h"
 #include "tests/support/modal_driver.h"
 #include "tests/support/user_actions.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 
@@ -237,112 +243,199 @@ TEST_F(RecordDialogTest, ClearAllEmptiesTheListAndKeepsColumnsAndFields)
     EXPECT_TRUE(driver.messages().empty());
 }
 
-TEST_F(RecordDialogTest, ChangeCategoryClearingNameThreeKeepsItsColumnAndDisplayText)
+TEST_F(RecordDialogTest, DisplayFieldsTakeNoTyping)
 {
     RecordDialogState state;
-    Names offeredAgain;
-    StartWithNames(driver, {"Name", "Street", "Town", ""});
-    driver.OnDialog("Tabloom", [&](QWidget* w) {
-        AddRecord(w, {"Ann", "Elm", "Leeds", ""});
-        user::Click(w, IDC_CHANGE_CATEGORY);
+    Run({"Name", "Address", "", ""}, [&](QWidget* w) {
+        QGuiApplication::clipboard()->setText("pasted");
+        for (const int id : {IDC_CATEGORY1, IDC_CATEGORY2, IDC_CATEGORY3}) {
+            user::Click(w, id);
+            QTest::keyClicks(w->focusWidget(), "typed");
+            for (const Qt::Key key : {Qt::Key_Backspace, Qt::Key_Delete})
+                user::Press(w, key);
+            for (const Qt::Key key : {Qt::Key_V, Qt::Key_X, Qt::Key_Z})
+                user::Press(w, key, Qt::ControlModifier);
+        }
         state = ReadRecordDialog(w);
-        user::Click(w, IDC_CHANGE_CATEGORY);
-        user::Press(w, Qt::Key_Escape);
     });
-    driver.OnDialog("Category name", [](QWidget* w) {
-        EXPECT_EQ(CategoryEditTexts(w), Names({"Name", "Street", "Town", ""}));
-        user::Type(w, IDC_NAME3, "");
-        user::Click(w, IDC_NEXT);
-    });
-    driver.OnDialog("Category name", [&](QWidget* w) {
-        offeredAgain = CategoryEditTexts(w);
-        user::Click(w, IDCANCEL);
-    });
-    dialog.DoModal();
-    EXPECT_EQ(state.columnShown, (std::array<bool, 4>{true, true, true, false}));
-    EXPECT_EQ(state.headings, Names({"Name", "Street", "", ""}));
-    EXPECT_EQ(state.categoryFields, Names({"Name", "Street", "Town", ""}));
-    EXPECT_EQ(state.rows, std::vector<Row>({{"Ann", "Elm", "Leeds", ""}}));
-    EXPECT_EQ(offeredAgain, Names({"Name", "Street", "Town", ""}));
+    EXPECT_EQ(state.categoryFields, Names({"Name", "Address", "", ""}));
 }
 
-TEST_F(RecordDialogTest, ChangeCategoryAddingColumnsShowsCellsTypedEarlier)
+TEST_F(RecordDialogTest, WindowShowsTheApplicationIcon)
 {
-    RecordDialogState fourthOnly;
-    RecordDialogState both;
-    StartWithNames(driver, {"Name", "Street", "", ""});
-    driver.OnDialog("Tabloom", [&](QWidget* w) {
-        AddRecord(w, {"Ann", "Elm", "Leeds", "0113"});
-        user::Click(w, IDC_CHANGE_CATEGORY);
-        fourthOnly = ReadRecordDialog(w);
-        EXPECT_EQ(user::Cell(w, IDC_RECORD_LIST, 0, 3), "0113");
-        user::Click(w, IDC_CHANGE_CATEGORY);
-        both = ReadRecordDialog(w);
-        EXPECT_EQ(user::Cell(w, IDC_RECORD_LIST, 0, 2), "Leeds");
-        user::Press(w, Qt::Key_Escape);
-    });
-    driver.OnDialog("Category name", [](QWidget* w) {
-        user::Type(w, IDC_NAME4, "Phone");
-        user::Click(w, IDC_NEXT);
-    });
-    driver.OnDialog("Category name", [](QWidget* w) {
-        user::Type(w, IDC_NAME3, "Town");
-        user::Click(w, IDC_NEXT);
-    });
-    dialog.DoModal();
-    EXPECT_EQ(fourthOnly.columnShown, (std::array<bool, 4>{true, true, false, true}));
-    EXPECT_EQ(fourthOnly.headings, Names({"Name", "Street", "", "Phone"}));
-    EXPECT_EQ(fourthOnly.categoryFields, Names({"Name", "Street", "", "Phone"}));
-    EXPECT_EQ(both.columnShown, (std::array<bool, 4>{true, true, true, true}));
-    EXPECT_EQ(both.headings, Names({"Name", "Street", "Town", "Phone"}));
-    EXPECT_EQ(both.rows, std::vector<Row>({{"Ann", "Elm", "Leeds", "0113"}}));
+    QImage shown;
+    Run({"Name", "Address", "", ""}, [&](QWidget* w) { shown = w->windowIcon().pixmap(32, 32).toImage(); });
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown, LoadIcon(IDR_MAINFRAME).pixmap(32, 32).toImage());
 }
 
-TEST_F(RecordDialogTest, ChangeCategoryLeftByCancelChangesNothing)
+int ColourDistance(const QColor& one, const QColor& other)
 {
-    RecordDialogState before;
-    RecordDialogState after;
-    StartWithNames(driver, {"Name", "Street", "Town", ""});
-    driver.OnDialog("Tabloom", [&](QWidget* w) {
-        AddRecord(w, {"Ann", "Elm", "Leeds", ""});
-        before = ReadRecordDialog(w);
-        user::Click(w, IDC_CHANGE_CATEGORY);
-        after = ReadRecordDialog(w);
-        user::Press(w, Qt::Key_Escape);
-    });
-    driver.OnDialog("Category name", [](QWidget* w) {
-        user::Type(w, IDC_NAME1, "typed but never taken");
-        user::Click(w, IDCANCEL);
-    });
-    dialog.DoModal();
-    EXPECT_EQ(after.headings, before.headings);
-    EXPECT_EQ(after.columnShown, before.columnShown);
-    EXPECT_EQ(after.categoryFields, before.categoryFields);
-    EXPECT_EQ(after.rows, before.rows);
+    return std::abs(one.red() - other.red()) + std::abs(one.green() - other.green()) +
+           std::abs(one.blue() - other.blue());
 }
 
-TEST_F(RecordDialogTest, ChangeCategoryWithEmptyFirstNameStaysOpen)
+// Two equal rows, the first selected: its background keeps the colour it has while the list has
+// the focus once the focus has gone to a field, and so still stands out from the other row.
+TEST_F(RecordDialogTest, SelectionStaysVisibleWithoutFocus)
 {
+    // A desktop theme that greys a selection without focus, as many do.
+    const QPalette original = QApplication::palette();
+    QPalette greying = original;
+    greying.setColor(QPalette::Inactive, QPalette::Highlight, Qt::lightGray);
+    QApplication::setPalette(greying);
+    QColor selectedWithFocus;
+    QColor selectedWithoutFocus;
+    QColor unselected;
+    Run({"Name", "Address", "", ""}, [&](QWidget* w) {
+        AddRecord(w, {"Ann", "Elm", "", ""});
+        user::Click(w, IDC_ADD);
+        ReportListView* list = user::List(w, IDC_RECORD_LIST);
+        // A point of the row's background, right of its text and inside the focus frame.
+        auto background = [list](int row) {
+            const QRect cell = list->visualRect(list->model()->index(row, 0));
+            const QImage image = list->viewport()->grab(cell).toImage();
+            return image.pixelColor(image.width() - 4, image.height() / 2);
+        };
+        user::ClickRow(w, IDC_RECORD_LIST, 0);
+        selectedWithFocus = background(0);
+        user::Click(w, IDC_DATA1);
+        EXPECT_FALSE(list->hasFocus());
+        selectedWithoutFocus = background(0);
+        unselected = background(1);
+    });
+    QApplication::setPalette(original);
+    // The style shades a focused selection a little; a lost one would take another colour.
+    EXPECT_LE(ColourDistance(selectedWithoutFocus, selectedWithFocus), 6);
+    EXPECT_GT(ColourDistance(selectedWithoutFocus, unselected), 60);
+}
+
+// One record typed, then Change Category run once or more: each run's steps in the category
+// dialog, what its edits offered when it opened, and how the list's columns and the display fields
+// stand at the end. The record stays as it was, and every column shows its cell of it, also one
+// added after the record.
+struct ChangeCase
+{
+    const char* name;
+    Names start;
+    std::vector<std::function<void(QWidget*)>> runs;
+    std::vector<Names> offered;
+    std::array<bool, 4> columnShown;
+    Names headings;
+    Names categoryFields;
+    std::vector<QString> messages;
+};
+
+void PrintTo(const ChangeCase& changeCase, std::ostream* out)
+{
+    *out << changeCase.name;
+}
+
+class ChangeCategoryTest : public RecordDialogTest, public testing::WithParamInterface<ChangeCase>
+{
+};
+
+const Row kRecord = {"Ann", "Elm", "Leeds", "0113"};
+
+TEST_P(ChangeCategoryTest, HeadingsAndDisplayFieldsFollowTheTakenNamesAndTheRecordStays)
+{
+    const ChangeCase& c = GetParam();
     RecordDialogState state;
+    Row shownCells;
     bool stillOpen = false;
-    StartWithNames(driver, {"Name", "Street", "", ""});
+    std::vector<Names> offered;
+    StartWithNames(driver, c.start);
     driver.OnDialog("Tabloom", [&](QWidget* w) {
-        user::Click(w, IDC_CHANGE_CATEGORY);
+        AddRecord(w, kRecord);
+        for (std::size_t run = 0; run < c.runs.size(); ++run)
+            user::Click(w, IDC_CHANGE_CATEGORY);
         state = ReadRecordDialog(w);
+        for (int position = 0; position < 4; ++position) {
+            if (state.columnShown[position])
+                shownCells[position] = user::Cell(w, IDC_RECORD_LIST, 0, position);
+        }
         stillOpen = w->isVisible();
         user::Press(w, Qt::Key_Escape);
     });
-    driver.OnDialog("Category name", [](QWidget* w) {
-        user::Type(w, IDC_NAME1, "");
-        user::Click(w, IDC_NEXT);
-        user::Press(w, Qt::Key_Escape);
-    });
+    for (const std::function<void(QWidget*)>& run : c.runs) {
+        driver.OnDialog("Category name", [&offered, run](QWidget* w) {
+            offered.push_back(CategoryEditTexts(w));
+            run(w);
+        });
+    }
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(stillOpen);
-    EXPECT_EQ(state.headings, Names({"", "Street", "", ""}));
-    EXPECT_EQ(state.categoryFields, Names({"", "Street", "", ""}));
-    EXPECT_EQ(MessageTexts(driver), std::vector<QString>({kTwoCategories}));
+    EXPECT_EQ(offered, c.offered);
+    EXPECT_EQ(state.columnShown, c.columnShown);
+    EXPECT_EQ(state.headings, c.headings);
+    EXPECT_EQ(state.categoryFields, c.categoryFields);
+    EXPECT_EQ(state.rows, std::vector<Row>({kRecord}));
+    Row expectedCells;
+    for (int position = 0; position < 4; ++position) {
+        if (c.columnShown[position])
+            expectedCells[position] = kRecord[position];
+    }
+    EXPECT_EQ(shownCells, expectedCells);
+    EXPECT_EQ(MessageTexts(driver), c.messages);
 }
+
+std::function<void(QWidget*)> RetypeThenPress(int nameId, QString name, int buttonId)
+{
+    return [=](QWidget* w) {
+        user::Type(w, nameId, name);
+        user::Click(w, buttonId);
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ChangeCategory, ChangeCategoryTest,
+    testing::Values(
+        // The column keeps its cells under an empty heading; the display field, and so the next
+        // run, keeps the old name.
+        ChangeCase{"ClearingNameThreeKeepsItsColumnAndDisplayText",
+                   {"Name", "Street", "Town", ""},
+                   {RetypeThenPress(IDC_NAME3, "", IDC_NEXT), [](QWidget* w) { user::Click(w, IDCANCEL); }},
+                   {{"Name", "Street", "Town", ""}, {"Name", "Street", "Town", ""}},
+                   {true, true, true, false},
+                   {"Name", "Street", "", ""},
+                   {"Name", "Street", "Town", ""},
+                   {}},
+        ChangeCase{"NewFourthNameAddsItsColumnBesideTheGap",
+                   {"Name", "Street", "", ""},
+                   {RetypeThenPress(IDC_NAME4, "Phone", IDC_NEXT)},
+                   {{"Name", "Street", "", ""}},
+                   {true, true, false, true},
+                   {"Name", "Street", "", "Phone"},
+                   {"Name", "Street", "", "Phone"},
+                   {}},
+        ChangeCase{"NewThirdNameFillsTheGap",
+                   {"Name", "Street", "", ""},
+                   {RetypeThenPress(IDC_NAME4, "Phone", IDC_NEXT), RetypeThenPress(IDC_NAME3, "Town", IDC_NEXT)},
+                   {{"Name", "Street", "", ""}, {"Name", "Street", "", "Phone"}},
+                   {true, true, true, true},
+                   {"Name", "Street", "Town", "Phone"},
+                   {"Name", "Street", "Town", "Phone"},
+                   {}},
+        ChangeCase{"LeftByCancelChangesNothing",
+                   {"Name", "Street", "Town", ""},
+                   {RetypeThenPress(IDC_NAME1, "typed but never taken", IDCANCEL)},
+                   {{"Name", "Street", "Town", ""}},
+                   {true, true, true, false},
+                   {"Name", "Street", "Town", ""},
+                   {"Name", "Street", "Town", ""},
+                   {}},
+        ChangeCase{"RefusedEmptyFirstNameThenEscapeStaysOpen",
+                   {"Name", "Street", "", ""},
+                   {[](QWidget* w) {
+                       RetypeThenPress(IDC_NAME1, "", IDC_NEXT)(w);
+                       user::Press(w, Qt::Key_Escape);
+                   }},
+                   {{"Name", "Street", "", ""}},
+                   {true, true, false, false},
+                   {"", "Street", "", ""},
+                   {"", "Street", "", ""},
+                   {kTwoCategories}}),
+    [](const testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
 
 // Keys on the record-entry dialog: whether it ends, and the rows it holds before it does.
 struct KeyCase
@@ -421,8 +514,7 @@ INSTANTIATE_TEST_SUITE_P(
                 false, IDCANCEL, 0},
         KeyCase{"AltAAdds",
                 [](QWidget* w) {
-                    user::Press(w, Qt::Key_A, Qt::AltModifier);
-                    QTest::qWait(250);
+                    user::PressAccessKey(w, Qt::Key_A, IDC_ADD);
                 },
                 false, IDCANCEL, 2},
         KeyCase{"EscapeEnds", [](QWidget* w) { user::Press(w, Qt::Key_Escape); }, true, IDCANCEL, 0},

@@ -3,7 +3,9 @@
 #include "toolkit/control_factory.h"
 #include "toolkit/report_list_view.h"
 
+#include <QAbstractButton>
 #include <QClipboard>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -85,6 +87,13 @@ void RightClick(QWidget* window)
     // context-menu request.
     const QPoint background(2, window->height() - 2);
     QTest::mouseClick(window->windowHandle(), Qt::RightButton, Qt::NoModifier, background);
+}
+
+void PressAccessKey(QWidget* window, Qt::Key key, int buttonId)
+{
+    const QPointer<QAbstractButton> button = qobject_cast<QAbstractButton*>(Control(window, buttonId));
+    Press(window, key, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&button] { return !button || !button->isDown(); }));
 }
 
 QString Text(QWidget* window, int id)

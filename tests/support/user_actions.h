@@ -23,6 +23,9 @@ void Click(QWidget* window, int id);
 void Press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void ClickRow(QWidget* window, int listId, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void RightClick(QWidget* window);
+// Alt and the button's access key. The button goes down at once and is pressed, as by a click,
+// when it comes up a moment later; this returns once it is up again.
+void PressAccessKey(QWidget* window, Qt::Key key, int buttonId);
 
 QString Text(QWidget* window, int id);
 // The heading of a visible list column, or nothing when the position has no column.

@@ -14,6 +14,11 @@ struct FillCase
     std::string_view filled;
 };
 
+void PrintTo(const FillCase& fillCase, std::ostream* out)
+{
+    *out << fillCase.name;
+}
+
 class TemplateFill : public testing::TestWithParam<FillCase>
 {
 };

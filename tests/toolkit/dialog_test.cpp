@@ -120,9 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {IDCANCEL}, IDCANCEL},
         KeyCase{"AccessKeyPressesItsButton",
                 [](QWidget* w) {
-                    user::Press(w, Qt::Key_N, Qt::AltModifier);
-                    // An access key presses its button the way a click does, released a moment later.
-                    QTest::qWait(250);
+                    user::PressAccessKey(w, Qt::Key_N, IDC_NEXT);
                     user::Press(w, Qt::Key_Escape);
                 },
                 {IDC_NEXT, IDCANCEL}, IDCANCEL},
@@ -206,7 +204,8 @@ TEST_P(DialogGeometryTest, ControlsFollowTheFontMetrics)
     QApplication::setFont(original);
 }
 
-INSTANTIATE_TEST_SUITE_P(PointSizes, DialogGeometryTest, testing::Values(7, 9, 14));
+INSTANTIATE_TEST_SUITE_P(PointSizes, DialogGeometryTest, testing::Values(7, 9, 14),
+                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "Points"; });
 
 class EndsWhileInitialising : public CDialog
 {

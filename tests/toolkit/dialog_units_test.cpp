@@ -9,10 +9,16 @@ namespace {
 
 struct MappingCase
 {
+    const char* name;
     DialogBaseUnits units;
     QRect dialogUnits;
     QRect pixels;
 };
+
+void PrintTo(const MappingCase& mappingCase, std::ostream* out)
+{
+    *out << mappingCase.name;
+}
 
 class MapDialogRectTest : public testing::TestWithParam<MappingCase>
 {
@@ -27,12 +33,13 @@ TEST_P(MapDialogRectTest, ScalesByQuarterWidthAndEighthHeight)
 INSTANTIATE_TEST_SUITE_P(Rounding, MapDialogRectTest,
                          testing::Values(
                              // Four units across are one average character, eight down one line.
-                             MappingCase{{6, 13}, {4, 8, 8, 16}, {6, 13, 12, 26}},
+                             MappingCase{"WholeCharacters", {6, 13}, {4, 8, 8, 16}, {6, 13, 12, 26}},
                              // Halves round up: 1 x 6 / 4 = 1.5 and 1 x 13 / 8 = 1.625.
-                             MappingCase{{6, 13}, {1, 1, 1, 1}, {2, 2, 2, 2}},
-                             MappingCase{{7, 16}, {0, 0, 305, 230}, {0, 0, 534, 460}},
-                             MappingCase{{5, 12}, {62, 28, 139, 15}, {78, 42, 174, 23}},
-                             MappingCase{{6, 13}, {0, 0, 0, 0}, {0, 0, 0, 0}}));
+                             MappingCase{"HalvesRoundUp", {6, 13}, {1, 1, 1, 1}, {2, 2, 2, 2}},
+                             MappingCase{"RecordEntryDialog", {7, 16}, {0, 0, 305, 230}, {0, 0, 534, 460}},
+                             MappingCase{"CategoryNameEdit", {5, 12}, {62, 28, 139, 15}, {78, 42, 174, 23}},
+                             MappingCase{"Empty", {6, 13}, {0, 0, 0, 0}, {0, 0, 0, 0}}),
+                         [](const testing::TestParamInfo<MappingCase>& info) { return info.param.name; });
 
 TEST(DialogBaseUnitsTest, GrowWithTheFont)
 {

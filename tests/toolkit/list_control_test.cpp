@@ -110,11 +110,30 @@ TEST_F(ListControlTest, LongTextComesBackWhole)
     EXPECT_EQ(list.GetItemText(0, 3), text + "%s<&");
 }
 
+// The view is handed no more of a long cell than a column can show, so that a repaint need not
+// lay out the whole text; the list itself keeps it whole.
+TEST_F(ListControlTest, ShowsTheBeginningOfALongCell)
+{
+    list.InsertColumn(0, "A");
+    const QString text = QString(999, u'a') + QString(1000, u'b');
+    list.InsertItem(0, text);
+    EXPECT_EQ(Shown(0, 0), QString(999, u'a') + QChar(0x2026));
+    EXPECT_EQ(list.GetItemText(0, 0), text);
+    list.SetItemText(0, 0, QString(1000, u'c'));
+    EXPECT_EQ(Shown(0, 0), QString(1000, u'c'));
+}
+
 struct SelectionCase
 {
+    const char* name;
     std::vector<int> selected;
     int first;
 };
+
+void PrintTo(const SelectionCase& selectionCase, std::ostream* out)
+{
+    *out << selectionCase.name;
+}
 
 class ListSelectionTest : public ListControlTest, public testing::WithParamInterface<SelectionCase>
 {
@@ -130,8 +149,11 @@ TEST_P(ListSelectionTest, FirstSelectedIsTheLowestRow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Selections, ListSelectionTest,
-                         testing::Values(SelectionCase{{}, -1}, SelectionCase{{0}, 0}, SelectionCase{{2, 3}, 2},
-                                         SelectionCase{{4, 1}, 1}, SelectionCase{{4, 3, 0}, 0}));
+                         testing::Values(SelectionCase{"None", {}, -1}, SelectionCase{"FirstRow", {0}, 0},
+                                         SelectionCase{"TwoInOrder", {2, 3}, 2},
+                                         SelectionCase{"LowerSelectedSecond", {4, 1}, 1},
+                                         SelectionCase{"ThreeDownToTheFirst", {4, 3, 0}, 0}),
+                         [](const testing::TestParamInfo<SelectionCase>& info) { return info.param.name; });
 
 TEST_F(ListControlTest, DeleteRemovesOneRowOrAll)
 {

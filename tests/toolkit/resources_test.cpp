@@ -55,6 +55,11 @@ struct StringCase
     const char* text;
 };
 
+void PrintTo(const StringCase& stringCase, std::ostream* out)
+{
+    *out << "String" << stringCase.id;
+}
+
 class LoadStringTest : public testing::TestWithParam<StringCase>
 {
 };
@@ -68,7 +73,10 @@ INSTANTIATE_TEST_SUITE_P(Entries, LoadStringTest,
                          testing::Values(StringCase{IDS_ABOUTBOX, "&About Tabloom..."},
                                          StringCase{IDS_FILL_IN_DATA, "Please fill in the data."},
                                          StringCase{IDS_TWO_CATEGORIES, "You need at least two categories."},
-                                         StringCase{104, ""}, StringCase{121, ""}, StringCase{57344, ""}));
+                                         StringCase{104, ""}, StringCase{121, ""}, StringCase{57344, ""}),
+                         [](const testing::TestParamInfo<StringCase>& info) {
+                             return "String" + std::to_string(info.param.id);
+                         });
 
 class DialogTemplateTest : public testing::TestWithParam<int>
 {
@@ -90,7 +98,8 @@ TEST_P(DialogTemplateTest, ControlsLieInsideTheDialogWithDistinctIds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, DialogTemplateTest,
-                         testing::Values(IDD_ABOUTBOX, IDD_TABLOOM_DIALOG, IDD_CATEGORYNAME));
+                         testing::Values(IDD_ABOUTBOX, IDD_TABLOOM_DIALOG, IDD_CATEGORYNAME),
+                         [](const testing::TestParamInfo<int>& info) { return "Template" + std::to_string(info.param); });
 
 TEST(DialogTemplateTest, MissingIdHasNoTemplate)
 {

@@ -10,17 +10,11 @@ const std::string kSearchScript =
 #include "tests/viewer/expected_search_script.inc"
     ;
 
+// The expected text is first held to its documented size on disk, 483 bytes.
 TEST(SearchScript, IsTheTwoHalvesOfExSearchJoined)
 {
+    ASSERT_EQ(BytesOnDisk(kSearchScript), 483u);
     EXPECT_EQ(BuildSearchScript(), kSearchScript);
-}
-
-TEST(SearchScript, Takes483BytesOnDisk)
-{
-    const std::string script = BuildSearchScript();
-    EXPECT_EQ(script.size(), 451u);
-    EXPECT_EQ(script.back(), '\n');
-    EXPECT_EQ(BytesOnDisk(script), 483u);
 }
 
 TEST(SearchScript, IsValidJavaScript)

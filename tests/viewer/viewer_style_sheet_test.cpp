@@ -10,18 +10,11 @@ const std::string kStyleSheet =
 #include "tests/viewer/expected_style_sheet.inc"
     ;
 
+// The expected text is first held to its documented size on disk, 752 bytes.
 TEST(ViewerStyleSheet, IsTheThreeRuleGroupsJoined)
 {
+    ASSERT_EQ(BytesOnDisk(kStyleSheet), 752u);
     EXPECT_EQ(BuildViewerStyleSheet(), kStyleSheet);
-}
-
-TEST(ViewerStyleSheet, Takes752BytesOnDisk)
-{
-    const std::string styleSheet = BuildViewerStyleSheet();
-    EXPECT_EQ(styleSheet.size(), 715u);
-    EXPECT_EQ(std::count(styleSheet.begin(), styleSheet.end(), '\t'), 1);
-    EXPECT_EQ(styleSheet.back(), '\n');
-    EXPECT_EQ(BytesOnDisk(styleSheet), 752u);
 }
 
 } // namespace
