@@ -34,6 +34,11 @@ struct DataBlockCase
     std::string document;
 };
 
+void PrintTo(const DataBlockCase& testCase, std::ostream* out)
+{
+    *out << testCase.name;
+}
+
 class DataBlockText : public testing::TestWithParam<DataBlockCase>
 {
 };
@@ -121,6 +126,11 @@ struct RefusalCase
     void (*spoil)(PublishedFiles&);
     const char* problem;
 };
+
+void PrintTo(const RefusalCase& testCase, std::ostream* out)
+{
+    *out << testCase.name;
+}
 
 class TodayPageRefusal : public TodayPage, public testing::WithParamInterface<RefusalCase>
 {
