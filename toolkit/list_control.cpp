@@ -45,6 +45,14 @@ bool CListCtrl::SetItemText(int item, int subItem, const QString& text)
     return m_view && m_view->items().SetCell(item, subItem, text);
 }
 
+bool CListCtrl::AppendItems(std::vector<std::array<QString, 4>> rows)
+{
+    if (!m_view)
+        return false;
+    m_view->items().AppendItems(std::move(rows));
+    return true;
+}
+
 QString CListCtrl::GetItemText(int item, int subItem) const
 {
     return m_view ? m_view->items().Cell(item, subItem) : QString();

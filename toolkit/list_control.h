@@ -3,6 +3,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <array>
+#include <vector>
+
 class QWidget;
 class ReportListView;
 
@@ -30,6 +33,8 @@ public:
     // Inserts a row with its label at the index (past the end: appended); returns its index or -1.
     int InsertItem(int item, const QString& label);
     bool SetItemText(int item, int subItem, const QString& text);
+    // Appends rows of item text and sub-items 1 to 3 in one step, as if each had been inserted.
+    bool AppendItems(std::vector<std::array<QString, 4>> rows);
     QString GetItemText(int item, int subItem) const;
     // The lowest-numbered selected row, or -1 when none is selected.
     int GetFirstSelectedItem() const;

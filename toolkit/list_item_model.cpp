@@ -93,6 +93,18 @@ bool ListItemModel::InsertItem(int item, const QString& label)
     return true;
 }
 
+void ListItemModel::AppendItems(std::vector<Row> rows)
+{
+    if (rows.empty())
+        return;
+    beginInsertRows({}, ItemCount(), ItemCount() + static_cast<int>(rows.size()) - 1);
+    if (m_items.empty())
+        m_items = std::move(rows);
+    else
+        m_items.insert(m_items.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    endInsertRows();
+}
+
 bool ListItemModel::SetCell(int item, int subItem, const QString& text)
 {
     if (item < 0 || item >= ItemCount() || !IsPosition(subItem))

@@ -29,8 +29,12 @@ public:
     bool AddColumn(int position, const QString& heading, int subItem);
     bool SetHeading(int position, const QString& heading);
 
+    using Row = std::array<QString, kPositions>;
+
     int ItemCount() const;
     bool InsertItem(int item, const QString& label);
+    // Appends rows in one step, so that a view lays out once rather than once per row.
+    void AppendItems(std::vector<Row> rows);
     bool SetCell(int item, int subItem, const QString& text);
     QString Cell(int item, int subItem) const;
     bool RemoveItem(int item);
@@ -46,5 +50,5 @@ private:
     static bool IsPosition(int position);
 
     std::array<std::optional<Column>, kPositions> m_columns;
-    std::vector<std::array<QString, kPositions>> m_items;
+    std::vector<Row> m_items;
 };

@@ -101,6 +101,25 @@ TEST_F(ListControlTest, InsertItemPlacesRowsAndAppendsPastTheEnd)
     EXPECT_FALSE(list.SetItemText(0, 4, "no sub-item"));
 }
 
+TEST_F(ListControlTest, AppendedRowsFollowTheRowsThereAndShowInOneInsertion)
+{
+    list.InsertColumn(0, "A");
+    list.InsertColumn(1, "B", ColumnFormat::Left, 100, 1);
+    AddRow("typed", "t2", "", "");
+    int insertions = 0;
+    QObject::connect(view.model(), &QAbstractItemModel::rowsInserted, [&] { ++insertions; });
+
+    EXPECT_TRUE(list.AppendItems({{"a1", "a2", "a3", "a4"}, {"b1", "", "", "b4"}}));
+
+    EXPECT_EQ(insertions, 1);
+    ASSERT_EQ(list.GetItemCount(), 3);
+    EXPECT_EQ(list.GetItemText(0, 0), "typed");
+    EXPECT_EQ(list.GetItemText(1, 3), "a4");
+    EXPECT_EQ(list.GetItemText(2, 3), "b4");
+    EXPECT_EQ(Shown(2, 0), "b1");
+    EXPECT_EQ(view.model()->rowCount(), 3);
+}
+
 TEST_F(ListControlTest, LongTextComesBackWhole)
 {
     const QString text(100000, QChar(u'\u00e9'));
@@ -175,6 +194,7 @@ TEST(DetachedListControlTest, RefusesEverything)
     CListCtrl list;
     EXPECT_EQ(list.InsertColumn(0, "A"), -1);
     EXPECT_EQ(list.InsertItem(0, "a"), -1);
+    EXPECT_FALSE(list.AppendItems({{"a", "b", "c", "d"}}));
     EXPECT_EQ(list.GetItemCount(), 0);
     EXPECT_EQ(list.GetFirstSelectedItem(), -1);
     EXPECT_EQ(list.GetItemText(0, 0), "");
