@@ -338,6 +338,17 @@ INSTANTIATE_TEST_SUITE_P(
         Replaced("MissingPage", "db.htm", [](const std::filesystem::path&) {})),
     [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
+TEST_F(PageServerTest, EmptyFileGoesOutEmptyAndTheConnectionServesOn)
+{
+    WriteFile(m_folder / "findT.js", "");
+    const RawExchange exchange = Exchange(Request("GET", Target("findT.js"), Host()) + Request("GET", Target("db.css"), Host()),
+                                          {Expect::Body, Expect::Body});
+    ASSERT_EQ(exchange.responses.size(), 2u);
+    EXPECT_EQ(exchange.responses[0].status, 200);
+    EXPECT_EQ(exchange.responses[0].Header("Content-Length"), "0");
+    EXPECT_EQ(exchange.responses[1].body.toStdString(), Disk("db.css"));
+}
+
 TEST_F(PageServerTest, LocalhostByNameIsServedToo)
 {
     const QByteArray host = "LocalHost:" + QByteArray::number(m_server->Port());
