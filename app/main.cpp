@@ -1,16 +1,46 @@
-#include "tabloom_app.h"
+#include "app/command_line.h"
+#include "app/tabloom_app.h"
+#include "app/view_command.h"
+#include "res/resource.h"
 
 #include <QApplication>
+
+#include <cstdio>
 
 namespace {
 
 CTabloomApp theApp;
 
-} // namespace
-
-int main(int argc, char* argv[])
+int RunRecordDialog(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     theApp.InitInstance();
     return theApp.ExitInstance();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication::setApplicationVersion(QStringLiteral(TABLOOM_VERSION));
+    CommandLine commandLine;
+    const StartOptions options = commandLine.Parse(ArgumentList(argc, argv));
+    switch (options.action) {
+    case StartAction::RecordDialog:
+        return RunRecordDialog(argc, argv);
+    case StartAction::View:
+        return RunView(argc, argv, options);
+    case StartAction::Help: {
+        QCoreApplication application(argc, argv);
+        commandLine.ShowHelp();
+    }
+    case StartAction::Version: {
+        QCoreApplication application(argc, argv);
+        commandLine.ShowVersion();
+    }
+    case StartAction::Error:
+        break;
+    }
+    std::fprintf(stderr, "tabloom: %s\n%s\n", qPrintable(options.error), qPrintable(CommandLineText(IDS_CLI_TRY_HELP)));
+    return 2;
 }

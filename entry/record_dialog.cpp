@@ -5,6 +5,10 @@
 #include "toolkit/string_resources.h"
 #include "res/dialog_templates.h"
 #include "res/resource.h"
+#include "text/template_fill.h"
+
+#include <QDesktopServices>
+#include <QDir>
 
 #include <filesystem>
 #include <new>
@@ -13,6 +17,11 @@ namespace {
 
 constexpr std::array kDataFieldIds = {IDC_DATA1, IDC_DATA2, IDC_DATA3, IDC_DATA4};
 constexpr std::array kCategoryFieldIds = {IDC_CATEGORY1, IDC_CATEGORY2, IDC_CATEGORY3, IDC_CATEGORY4};
+
+QString FillString(unsigned id, const QString& argument)
+{
+    return QString::fromStdString(FillTemplate(LoadString(id).toStdString(), {argument.toStdString()}));
+}
 
 } // namespace
 
@@ -35,8 +44,10 @@ void CTabloomDlg::DoDataExchange(CDataExchange* dataExchange)
 bool CTabloomDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    if (m_reinitialising == 0)
+    if (m_reinitialising == 0) {
         AppendAboutEntry();
+        AppendViewInBrowserEntry();
+    }
     SetIcon(m_icon, true);
     SetIcon(m_icon, false);
 
@@ -81,6 +92,8 @@ void CTabloomDlg::OnSysCommand(unsigned id, std::intptr_t parameter)
     if ((id & 0xFFF0) == IDM_ABOUTBOX) {
         CAboutDlg about;
         about.DoModal();
+    } else if ((id & 0xFFF0) == IDM_VIEW_IN_BROWSER) {
+        OnViewInBrowser();
     } else {
         CDialog::OnSysCommand(id, parameter);
     }
@@ -139,6 +152,27 @@ void CTabloomDlg::OnEnterWithoutButton()
     // Enter in a field would otherwise end the program and lose every record not yet published.
 }
 
+// Serves the folder Finish writes to and opens the page in the default browser; choosing it
+// again opens the page again from the same server.
+void CTabloomDlg::OnViewInBrowser()
+{
+    const QString folder = QDir::currentPath();
+    if (!PageServer::HasPage(folder)) {
+        AfxMessageBox(IDS_PRESS_FINISH_FIRST);
+        return;
+    }
+    if (!m_pageServer) {
+        auto server = std::make_unique<PageServer>(folder);
+        if (!server->Listen()) {
+            AfxMessageBox(FillString(IDS_NOT_SERVED, server->ErrorString()));
+            return;
+        }
+        m_pageServer = std::move(server);
+    }
+    if (!QDesktopServices::openUrl(m_pageServer->PageUrl()))
+        AfxMessageBox(FillString(IDS_OPEN_BY_HAND, m_pageServer->PageUrl().toString()));
+}
+
 // The rows of the record list, cells 1 to 4 as the list gives them. The count is asked again
 // after every row, as the list is the only authority on how many rows there are.
 std::vector<Record> CTabloomDlg::ReadRecords() const
@@ -180,6 +214,14 @@ void CTabloomDlg::AppendAboutEntry()
         return;
     systemMenu->AppendSeparator();
     systemMenu->AppendItem(IDM_ABOUTBOX, aboutText);
+}
+
+void CTabloomDlg::AppendViewInBrowserEntry()
+{
+    CMenu* systemMenu = GetSystemMenu();
+    const QString viewText = LoadString(IDS_VIEW_IN_BROWSER);
+    if (systemMenu && !viewText.isEmpty())
+        systemMenu->AppendItem(IDM_VIEW_IN_BROWSER, viewText);
 }
 
 void CTabloomDlg::ShowOptionalCategory(std::size_t position, std::int32_t& columnInserted)

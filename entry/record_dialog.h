@@ -6,12 +6,14 @@
 #include "toolkit/edit.h"
 #include "toolkit/list_control.h"
 #include "publish/publish.h"
+#include "serve/page_server.h"
 
 #include <QIcon>
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The main window: the category names beside four data-entry fields, the record list, and Add,
@@ -35,11 +37,13 @@ private:
     void OnClearAll();
     void OnFinish();
     void OnEnterWithoutButton();
+    void OnViewInBrowser();
 
     std::vector<Record> ReadRecords() const;
     Captions ReadCaptions() const;
     void ReportPublishResult(const PublishResult& result);
     void AppendAboutEntry();
+    void AppendViewInBrowserEntry();
     void ShowOptionalCategory(std::size_t position, std::int32_t& columnInserted);
 
     QIcon m_icon;
@@ -51,4 +55,6 @@ private:
     std::int32_t m_reinitialising = 0;
     std::int32_t m_column3Inserted = 0;
     std::int32_t m_column4Inserted = 0;
+    // Serves the folder Finish writes to from the first View in Browser until the window closes.
+    std::unique_ptr<PageServer> m_pageServer;
 };

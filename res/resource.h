@@ -36,8 +36,9 @@ constexpr int IDC_NAME3 = 1008;
 constexpr int IDC_NAME4 = 1009;
 constexpr int IDC_NEXT = 1011;
 
-// The About command of the window menu.
+// The commands of the window menu: About, and View in Browser.
 constexpr unsigned IDM_ABOUTBOX = 0x0010;
+constexpr unsigned IDM_VIEW_IN_BROWSER = 0x0020;
 
 // String table.
 constexpr unsigned IDS_ABOUTBOX = 101;
@@ -77,3 +78,24 @@ constexpr unsigned IDS_LINK_END = 136;
 constexpr unsigned IDS_OUT_OF_MEMORY = 137;
 constexpr unsigned IDS_NOT_WRITTEN = 138;
 constexpr unsigned IDS_NOT_WRITTEN_FILE = 139;
+constexpr unsigned IDS_VIEW_IN_BROWSER = 140;
+constexpr unsigned IDS_PRESS_FINISH_FIRST = 141;
+constexpr unsigned IDS_OPEN_BY_HAND = 142;
+constexpr unsigned IDS_NOT_SERVED = 143;
+// The command line's help and messages.
+constexpr unsigned IDS_CLI_DESCRIPTION = 144;
+constexpr unsigned IDS_CLI_VIEW = 145;
+constexpr unsigned IDS_CLI_NO_BROWSER = 146;
+constexpr unsigned IDS_CLI_PORT = 147;
+constexpr unsigned IDS_CLI_FOLDER = 148;
+constexpr unsigned IDS_CLI_NO_FOLDER = 149;
+constexpr unsigned IDS_CLI_NOT_A_FOLDER = 150;
+constexpr unsigned IDS_CLI_NO_PAGE = 151;
+constexpr unsigned IDS_CLI_BAD_PORT = 152;
+constexpr unsigned IDS_CLI_NOT_SERVED = 153;
+constexpr unsigned IDS_CLI_BROWSER_FAILED = 154;
+constexpr unsigned IDS_CLI_NO_DISPLAY = 155;
+constexpr unsigned IDS_CLI_VIEW_ONLY = 156;
+constexpr unsigned IDS_CLI_ONE_FOLDER = 157;
+constexpr unsigned IDS_CLI_TRY_HELP = 158;
+constexpr unsigned IDS_CLI_HELP = 159;

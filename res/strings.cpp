@@ -105,6 +105,28 @@ constexpr StringEntry kStringTable[] = {
     {137, "Out of memory."},
     {138, "These files were not written:"},
     {139, "%s: %s"},
+    {140, "&View in Browser"},
+    {141, "There is no page to view yet. Press Finish first, then choose View in Browser again."},
+    {142, "The browser could not be started. Open this address in a browser:\n%s"},
+    {143, "The page could not be shown: %s"},
+    {144, "Turns a hand-typed table into a web page that can be sorted and searched. "
+          "Without options it opens the window in which you type the table."},
+    {145, "Show the page published in FOLDER (the current folder if none is named) in the default browser. "
+          "Tabloom serves it to this computer only, until Ctrl+C."},
+    {146, "With --view: print the page's address and open no browser. Needs no display."},
+    {147, "With --view: serve on port N (1 to 65535) instead of one the system chooses."},
+    {148, "The folder Finish wrote to (with --view)."},
+    {149, "There is no folder %s."},
+    {150, "%s is not a folder."},
+    {151, "There is no page in %s yet (no db.htm). Start Tabloom in that folder, type your records and press Finish first."},
+    {152, "--port needs a number from 1 to 65535, not \"%s\"."},
+    {153, "The page cannot be served on port %s: %s"},
+    {154, "The browser could not be started. Open the address above in a browser."},
+    {155, "There is no display to open a browser on. Open the address above in a browser."},
+    {156, "%s goes with --view."},
+    {157, "Only one FOLDER can be named."},
+    {158, "Try \"tabloom --help\"."},
+    {159, "Show this help."},
 };
 
 } // namespace

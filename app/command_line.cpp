@@ -1,0 +1,110 @@
+#include "command_line.h"
+
+#include "res/resource.h"
+#include "res/strings.h"
+#include "text/template_fill.h"
+
+#include <limits>
+#include <string_view>
+#include <vector>
+
+QString CommandLineText(unsigned id, const QStringList& arguments)
+{
+    const std::vector<std::string_view> pieces = SplitAtPlaceholders(res::LoadResourceString(id));
+    QString text;
+    for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
+        if (piece > 0)
+            text += piece <= static_cast<std::size_t>(arguments.size()) ? arguments[piece - 1] : QStringLiteral("%s");
+        text += QString::fromUtf8(pieces[piece].data(), static_cast<qsizetype>(pieces[piece].size()));
+    }
+    return text;
+}
+
+namespace {
+
+StartOptions WithAction(StartAction action)
+{
+    StartOptions options;
+    options.action = action;
+    return options;
+}
+
+} // namespace
+
+CommandLine::CommandLine()
+    : m_helpOption({QStringLiteral("h"), QStringLiteral("help")}, CommandLineText(IDS_CLI_HELP))
+    , m_versionOption(m_parser.addVersionOption())
+    , m_viewOption(QStringLiteral("view"), CommandLineText(IDS_CLI_VIEW))
+    , m_noBrowserOption(QStringLiteral("no-browser"), CommandLineText(IDS_CLI_NO_BROWSER))
+    , m_portOption(QStringLiteral("port"), CommandLineText(IDS_CLI_PORT), QStringLiteral("N"))
+{
+    m_parser.setApplicationDescription(CommandLineText(IDS_CLI_DESCRIPTION));
+    // Qt's own --help-all would list options of Qt that are read only by an application object,
+    // which does not exist yet when the command line is parsed.
+    m_parser.addOption(m_helpOption);
+    m_parser.addOption(m_viewOption);
+    m_parser.addOption(m_noBrowserOption);
+    m_parser.addOption(m_portOption);
+    m_parser.addPositionalArgument(QStringLiteral("FOLDER"), CommandLineText(IDS_CLI_FOLDER), QStringLiteral("[FOLDER]"));
+}
+
+StartOptions CommandLine::Parse(const QStringList& arguments)
+{
+    if (!m_parser.parse(arguments))
+        return Error(m_parser.errorText());
+    if (m_parser.isSet(m_helpOption))
+        return WithAction(StartAction::Help);
+    if (m_parser.isSet(m_versionOption))
+        return WithAction(StartAction::Version);
+
+    const QStringList folders = m_parser.positionalArguments();
+    if (!m_parser.isSet(m_viewOption)) {
+        for (const auto& [given, name] : {std::pair{!folders.isEmpty(), QStringLiteral("FOLDER")},
+                                          std::pair{m_parser.isSet(m_noBrowserOption), QStringLiteral("--no-browser")},
+                                          std::pair{m_parser.isSet(m_portOption), QStringLiteral("--port")}}) {
+            if (given)
+                return Error(CommandLineText(IDS_CLI_VIEW_ONLY, {name}));
+        }
+        return WithAction(StartAction::RecordDialog);
+    }
+    if (folders.size() > 1)
+        return Error(CommandLineText(IDS_CLI_ONE_FOLDER));
+
+    StartOptions options = WithAction(StartAction::View);
+    options.folder = folders.isEmpty() ? QStringLiteral(".") : folders.front();
+    options.openBrowser = !m_parser.isSet(m_noBrowserOption);
+    if (m_parser.isSet(m_portOption)) {
+        const QString port = m_parser.value(m_portOption);
+        bool isNumber = false;
+        const uint number = port.toUInt(&isNumber);
+        if (!isNumber || number == 0 || number > std::numeric_limits<quint16>::max())
+            return Error(CommandLineText(IDS_CLI_BAD_PORT, {port}));
+        options.port = static_cast<quint16>(number);
+    }
+    return options;
+}
+
+void CommandLine::ShowHelp()
+{
+    m_parser.showHelp(0);
+}
+
+void CommandLine::ShowVersion()
+{
+    m_parser.showVersion();
+}
+
+StartOptions CommandLine::Error(const QString& error) const
+{
+    StartOptions options = WithAction(StartAction::Error);
+    options.error = error;
+    return options;
+}
+
+QStringList ArgumentList(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index)
+        arguments.append(QString::fromLocal8Bit(argv[index]));
+    return arguments;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+// What a start of the program asks for.
+enum class StartAction
+{
+    RecordDialog,
+    View,
+    Help,
+    Version,
+    Error,
+};
+
+struct StartOptions
+{
+    StartAction action = StartAction::RecordDialog;
+    // View: the folder to serve, the browser to open or not, and the port (0: the system's choice).
+    QString folder;
+    bool openBrowser = true;
+    quint16 port = 0;
+    // Error: what was wrong, in words for the person who typed the command.
+    QString error;
+};
+
+// The program's command line. "tabloom" alone opens the record dialog as it always did;
+// "tabloom --view [FOLDER] [--no-browser] [--port N]" shows a published folder in the browser.
+// Parsing looks at no file and starts nothing, so it is done before any application object
+// exists: which one the program needs depends on the answer.
+class CommandLine
+{
+public:
+    CommandLine();
+
+    // The arguments as the program got them, its own name first.
+    StartOptions Parse(const QStringList& arguments);
+
+    // Print to standard output and end the process; they need an application object.
+    [[noreturn]] void ShowHelp();
+    [[noreturn]] void ShowVersion();
+
+private:
+    StartOptions Error(const QString& error) const;
+
+    QCommandLineParser m_parser;
+    QCommandLineOption m_helpOption;
+    QCommandLineOption m_versionOption;
+    QCommandLineOption m_viewOption;
+    QCommandLineOption m_noBrowserOption;
+    QCommandLineOption m_portOption;
+};
+
+// A string-table entry with its placeholders filled, as the command line's texts are.
+QString CommandLineText(unsigned id, const QStringList& arguments = {});
+
+// The arguments of main() as text, the way QCoreApplication::arguments() would give them.
+QStringList ArgumentList(int argc, char* argv[]);

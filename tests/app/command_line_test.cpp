@@ -1,0 +1,69 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ParseCase
+{
+    const char* name;
+    QStringList arguments;
+    StartAction action;
+    QString folder = {};
+    bool openBrowser = true;
+    quint16 port = 0;
+    // For errors: a piece of what the person is told.
+    QString errorPart = {};
+};
+
+void PrintTo(const ParseCase& parseCase, std::ostream* out)
+{
+    *out << parseCase.name;
+}
+
+class CommandLineTest : public testing::TestWithParam<ParseCase>
+{
+};
+
+TEST_P(CommandLineTest, ParsesIntoWhatTheStartAsksFor)
+{
+    const ParseCase& c = GetParam();
+    CommandLine commandLine;
+    const StartOptions options = commandLine.Parse(QStringList{"tabloom"} + c.arguments);
+    EXPECT_EQ(options.action, c.action) << options.error.toStdString();
+    if (c.action == StartAction::View) {
+        EXPECT_EQ(options.folder, c.folder);
+        EXPECT_EQ(options.openBrowser, c.openBrowser);
+        EXPECT_EQ(options.port, c.port);
+    }
+    if (c.action == StartAction::Error) {
+        EXPECT_TRUE(options.error.contains(c.errorPart)) << options.error.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLineTest,
+    testing::Values(
+        ParseCase{"Nothing", {}, StartAction::RecordDialog},
+        ParseCase{"Help", {"--help"}, StartAction::Help},
+        ParseCase{"ShortHelp", {"-h"}, StartAction::Help},
+        ParseCase{"Version", {"--version"}, StartAction::Version},
+        ParseCase{"HelpWinsOverView", {"--view", "--help"}, StartAction::Help},
+        ParseCase{"ViewAlone", {"--view"}, StartAction::View, "."},
+        ParseCase{"ViewAFolder", {"--view", "/srv/records"}, StartAction::View, "/srv/records"},
+        ParseCase{"FolderFirst", {"records", "--view"}, StartAction::View, "records"},
+        ParseCase{"NoBrowserAndPort", {"--view", "--no-browser", "--port", "8080"}, StartAction::View, ".", false, 8080},
+        ParseCase{"PortWithEquals", {"--port=65535", "--view", "x"}, StartAction::View, "x", true, 65535},
+        ParseCase{"UnknownOption", {"--bogus"}, StartAction::Error, {}, true, 0, "bogus"},
+        ParseCase{"FolderWithoutView", {"records"}, StartAction::Error, {}, true, 0, "FOLDER goes with --view"},
+        ParseCase{"NoBrowserWithoutView", {"--no-browser"}, StartAction::Error, {}, true, 0, "--no-browser goes with --view"},
+        ParseCase{"PortWithoutView", {"--port", "80"}, StartAction::Error, {}, true, 0, "--port goes with --view"},
+        ParseCase{"TwoFolders", {"--view", "a", "b"}, StartAction::Error, {}, true, 0, "Only one FOLDER"},
+        ParseCase{"PortZero", {"--view", "--port", "0"}, StartAction::Error, {}, true, 0, "not \"0\""},
+        ParseCase{"PortTooLarge", {"--view", "--port", "65536"}, StartAction::Error, {}, true, 0, "not \"65536\""},
+        ParseCase{"PortNotANumber", {"--view", "--port", "http"}, StartAction::Error, {}, true, 0, "not \"http\""},
+        ParseCase{"PortNegative", {"--view", "--port=-1"}, StartAction::Error, {}, true, 0, "not \"-1\""},
+        ParseCase{"PortWithoutValue", {"--view", "--port"}, StartAction::Error, {}, true, 0, "port"}),
+    [](const testing::TestParamInfo<ParseCase>& info) { return info.param.name; });
+
+} // namespace

@@ -1,0 +1,148 @@
+#include "entry/record_dialog.h"
+#include "record_session.h"
+#include "res/resource.h"
+#include "tests/support/current_folder.h"
+#include "tests/support/modal_driver.h"
+#include "tests/support/user_actions.h"
+#include "toolkit/string_resources.h"
+
+#include <QDesktopServices>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// Stands in for the default browser: it keeps the addresses it was asked to open.
+class BrowserStandIn : public QObject
+{
+    Q_OBJECT
+
+public:
+    BrowserStandIn() { QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "Open"); }
+    ~BrowserStandIn() override { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
+
+    QList<QUrl> openedUrls;
+
+public slots:
+    void Open(const QUrl& url) { openedUrls.append(url); }
+};
+
+namespace {
+
+constexpr char kEmulationElement[] = "<script src=\"legacy-emulation.js\"></script>";
+
+// Fetches the page while the window's event loop serves it, as a browser would.
+QByteArray FetchPage(const QUrl& url)
+{
+    QTcpSocket socket;
+    socket.connectToHost(url.host(), static_cast<quint16>(url.port()));
+    socket.write("GET " + url.path(QUrl::FullyEncoded).toLatin1() + " HTTP/1.1\r\nHost: " +
+                 url.authority().toLatin1() + "\r\n\r\n");
+    QByteArray received;
+    const bool whole = QTest::qWaitFor([&] {
+        received += socket.readAll();
+        return received.endsWith("</HTML>");
+    }, 10'000);
+    EXPECT_TRUE(whole) << received.left(200).toStdString();
+    return received;
+}
+
+void ChooseViewInBrowser(ModalDriver& driver, QWidget* window, const std::function<void(QWidget*)>& openMenu)
+{
+    driver.OnMenu([](QWidget* menu) { QTest::keyClick(menu, Qt::Key_V); });
+    openMenu(window);
+}
+
+class ViewInBrowserTest : public testing::Test
+{
+protected:
+    void Run(std::function<void(QWidget*)> steps)
+    {
+        StartWithNames(driver, {"Name", "Address", "", ""});
+        driver.OnDialog("Tabloom", [&](QWidget* window) {
+            steps(window);
+            user::Press(window, Qt::Key_Escape);
+        });
+        dialog.DoModal();
+    }
+
+    CTabloomDlg dialog;
+    ModalDriver driver;
+    TemporaryCurrentFolder folder;
+};
+
+TEST_F(ViewInBrowserTest, OpensThePageServedFromTheFolderFinishWroteToAndAgainFromTheSameServer)
+{
+    BrowserStandIn browser;
+    QByteArray firstPage;
+    QByteArray secondPage;
+    Run([&](QWidget* window) {
+        AddRecord(window, {"Ann", "Elm", "", ""});
+        user::Click(window, IDC_FINISH);
+        ChooseViewInBrowser(driver, window, [](QWidget* w) { user::RightClick(w); });
+        ASSERT_EQ(browser.openedUrls.size(), 1);
+        firstPage = FetchPage(browser.openedUrls.back());
+
+        AddRecord(window, {"Bob", "Oak", "", ""});
+        user::Click(window, IDC_FINISH);
+        ChooseViewInBrowser(driver, window, [](QWidget* w) { user::RightClick(w); });
+        ASSERT_EQ(browser.openedUrls.size(), 2);
+        secondPage = FetchPage(browser.openedUrls.back());
+    });
+    ASSERT_EQ(browser.openedUrls.size(), 2);
+    EXPECT_TRUE(QRegularExpression(R"(^http://127\.0\.0\.1:\d+/[A-Za-z0-9_-]{22,}/db\.htm$)")
+                    .match(browser.openedUrls[0].toString())
+                    .hasMatch())
+        << browser.openedUrls[0].toString().toStdString();
+    EXPECT_EQ(browser.openedUrls[1], browser.openedUrls[0]);
+    EXPECT_TRUE(firstPage.startsWith("HTTP/1.1 200")) << firstPage.left(100).toStdString();
+    EXPECT_TRUE(firstPage.contains(kEmulationElement));
+    EXPECT_TRUE(secondPage.startsWith("HTTP/1.1 200"));
+    EXPECT_TRUE(driver.messages().empty());
+}
+
+TEST_F(ViewInBrowserTest, WithoutAPageSaysToPressFinishFirst)
+{
+    BrowserStandIn browser;
+    Run([&](QWidget* window) {
+        ChooseViewInBrowser(driver, window, [](QWidget* w) { user::Press(w, Qt::Key_F10, Qt::ShiftModifier); });
+    });
+    EXPECT_TRUE(browser.openedUrls.isEmpty());
+    ASSERT_EQ(driver.messages().size(), 1u);
+    EXPECT_EQ(driver.messages()[0].text,
+              "There is no page to view yet. Press Finish first, then choose View in Browser again.");
+    EXPECT_EQ(driver.messages()[0].caption, ApplicationTitle());
+}
+
+TEST_F(ViewInBrowserTest, BrowserThatCannotStartLeavesTheAddressToOpenByHand)
+{
+    // No handler, and no program to start a browser with.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", folder.Path().c_str());
+    QByteArray page;
+    Run([&](QWidget* window) {
+        AddRecord(window, {"Ann", "Elm", "", ""});
+        user::Click(window, IDC_FINISH);
+        ChooseViewInBrowser(driver, window, [](QWidget* w) { user::Press(w, Qt::Key_Menu); });
+        ASSERT_EQ(driver.messages().size(), 1u);
+        const QString address = driver.messages()[0].text.section('\n', 1);
+        page = FetchPage(QUrl(address));
+    });
+    qputenv("PATH", path);
+    ASSERT_EQ(driver.messages().size(), 1u);
+    EXPECT_TRUE(QRegularExpression(
+                    R"(^The browser could not be started\. Open this address in a browser:\nhttp://127\.0\.0\.1:\d+/[A-Za-z0-9_-]{22,}/db\.htm$)")
+                    .match(driver.messages()[0].text)
+                    .hasMatch())
+        << driver.messages()[0].text.toStdString();
+    EXPECT_TRUE(page.startsWith("HTTP/1.1 200"));
+    EXPECT_TRUE(page.contains(kEmulationElement));
+}
+
+} // namespace
+
+#include "view_in_browser_test.moc"
