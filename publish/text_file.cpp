@@ -70,8 +70,8 @@ int WriteTranslated(int file, std::string_view text, char* buffer)
 
 std::optional<FileFailure> WriteTextFile(const std::filesystem::path& path, std::string_view text)
 {
-    // Reserved before the file is opened, so that running out of memory leaves the file untouched:
-    // a piece takes twice its length at most, when it is all line feeds.
+    // Allocated before the file is opened, so that running out of memory leaves the file untouched.
+    // A piece takes twice its length at most, when it is all line feeds.
     const auto buffer = std::make_unique_for_overwrite<char[]>(2 * std::min(text.size(), kPieceLength));
 
     const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
