@@ -6,13 +6,10 @@
 // writes of the eight files' sizes, in their order), output_MB, and peak_over_output: the peak
 // resident memory a run adds, measured in a child process, over the bytes it writes.
 
-#include "publish/line_ends.h"
 #include "publish/publish.h"
-#include "publish/record_data.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <stdexcept>
@@ -180,28 +177,6 @@ void BM_Publish(benchmark::State& state)
 
 // No records: the fixed cost of the eight files, which dominates at 1,000 records.
 BENCHMARK(BM_Publish)->Arg(0)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// The writer's line-feed translation of the db.xml of 100,000 records, in the writer's pieces of
-// 1 MB, for each way the processor runs (0: 32 bytes at a time, 1: 16, 2: byte by byte).
-void BM_TranslateLineEnds(benchmark::State& state)
-{
-    const auto translation = static_cast<LineEndTranslation>(state.range(0));
-    const auto supported = SupportedLineEndTranslations();
-    if (std::ranges::find(supported, translation) == supported.end()) {
-        state.SkipWithError("this processor cannot run this way");
-        return;
-    }
-    constexpr std::size_t kPiece = 1024 * 1024;
-    const std::string text = BuildRecordData(ShortRecords(100'000));
-    std::vector<char> buffer(LineEndRoom(kPiece));
-    for (auto _ : state) {
-        for (std::size_t start = 0; start < text.size(); start += kPiece)
-            benchmark::DoNotOptimize(TranslateLineEnds(translation, std::string_view(text).substr(start, kPiece), buffer.data()));
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
-
-BENCHMARK(BM_TranslateLineEnds)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,7 +4,6 @@
 // XML cannot carry replaced by U+FFFD. The expected cells come from a decoder of its own, written
 // after the WHATWG Encoding Standard's UTF-8 decoder.
 
-#include "publish/line_ends.h"
 #include "publish/record_data.h"
 
 #include <QXmlStreamReader>
@@ -87,6 +86,18 @@ std::u32string ExpectedCharacters(const std::string& cell)
     return characters;
 }
 
+// The text as the writer puts it on disk: every line feed as carriage return and line feed.
+std::string OnDisk(const std::string& text)
+{
+    std::string bytes;
+    for (const char character : text) {
+        if (character == '\n')
+            bytes += '\r';
+        bytes += character;
+    }
+    return bytes;
+}
+
 [[noreturn]] void Fail(const char* what, const std::string& detail = {})
 {
     std::fprintf(stderr, "record data fuzzer: %s %s\n", what, detail.c_str());
@@ -132,10 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (auto& cell : row)
             cell = provider.ConsumeRandomLengthString(size);
 
-    const std::string built = BuildRecordData(rows);
-    std::string text(LineEndRoom(built.size()), '\0');
-    text.resize(static_cast<std::size_t>(TranslateLineEnds(built, text.data()) - text.data()));
-    const auto cells = ReadCells(text, rows.size());
+    const auto cells = ReadCells(OnDisk(BuildRecordData(rows)), rows.size());
     for (std::size_t index = 0; index < cells.size(); ++index)
         if (cells[index] != ExpectedCharacters(rows[index / 4][index % 4]))
             Fail("cell not read back", rows[index / 4][index % 4]);

@@ -1,46 +1,24 @@
 #include "publish/record_data.h"
 
-#include "text/template_fill.h"
-#include "publish/text_reserve.h"
 #include "publish/xml_text.h"
 #include "res/resource.h"
 #include "res/strings.h"
+#include "text/template_fill.h"
 
-#include <algorithm>
 #include <array>
-#include <cstring>
 #include <utility>
 
 namespace {
 
-// Fixed texts are copied in blocks of this size from padded copies, so that copying one costs
-// the same few instructions whatever its length.
-constexpr std::size_t kBlock = 32;
-
-struct FixedText
-{
-    std::array<char, kBlock> padded {};
-    std::string text;
-};
-
-FixedText MakeFixedText(std::string text)
-{
-    FixedText fixed;
-    fixed.text = std::move(text);
-    std::copy_n(fixed.text.begin(), std::min(fixed.text.size(), kBlock), fixed.padded.begin());
-    return fixed;
-}
-
 // The document and record templates split at their placeholders and joined into the fixed texts
-// that stand before, between and after the cells, so that each row costs five copies of fixed
-// text and four of cell text. The result is the same as filling each template in turn.
+// that stand before, between and after the cells, so that a record is appended as nine pieces
+// with no text in between. The result is the same as filling each template in turn.
 struct RecordLayout
 {
     std::string documentStart;
     std::string documentEnd;
     // Before cell 1, between the cells, and after cell 4.
-    std::array<FixedText, 5> cellSeparators;
-    std::size_t recordLength = 0;
+    std::array<std::string, 5> cellSeparators;
 };
 
 // The first and the last piece of a one-placeholder template.
@@ -59,19 +37,13 @@ RecordLayout MakeRecordLayout()
 
     const auto [recordStart, recordEnd] = AroundPlaceholder(IDS_RECORD);
     constexpr std::array<unsigned, 4> fieldIds {IDS_FIELD1, IDS_FIELD2, IDS_FIELD3, IDS_FIELD4};
-    std::array<std::string, 5> separators;
-    separators[0] = recordStart;
+    layout.cellSeparators[0] = recordStart;
     for (std::size_t field = 0; field < fieldIds.size(); ++field) {
         const auto [fieldStart, fieldEnd] = AroundPlaceholder(fieldIds[field]);
-        separators[field] += fieldStart;
-        separators[field + 1] += fieldEnd;
+        layout.cellSeparators[field] += fieldStart;
+        layout.cellSeparators[field + 1] += fieldEnd;
     }
-    separators[4] += recordEnd;
-
-    for (std::size_t index = 0; index < separators.size(); ++index) {
-        layout.recordLength += separators[index].size();
-        layout.cellSeparators[index] = MakeFixedText(std::move(separators[index]));
-    }
+    layout.cellSeparators[4] += recordEnd;
     return layout;
 }
 
@@ -81,95 +53,35 @@ const RecordLayout& Layout()
     return layout;
 }
 
-// Cells up to this length are written without measuring them first: the room kept free after the
-// text always holds one written at its largest.
-constexpr std::size_t kShortCell = 64;
-constexpr std::size_t kSpareRoom = kBlock + kXmlTextGrowth * kShortCell;
-
-// Writes the document into a text sized in advance for its plain length, growing it only when
-// escaped cells need more. Room for what is still to come in plain form, plus kSpareRoom, is kept
-// after the written part at all times.
-class DocumentWriter
+// The length of the text when no cell needs escaping, so that the text is allocated once.
+std::size_t PlainLength(const RecordLayout& layout, const std::vector<Record>& rows)
 {
-public:
-    explicit DocumentWriter(std::size_t plainLength)
-        : m_plainLeft(plainLength)
-    {
-        ReserveText(m_text, plainLength + kSpareRoom);
-        m_text.resize(plainLength + kSpareRoom);
-        m_out = m_text.data();
+    std::size_t length = layout.documentStart.size() + layout.documentEnd.size();
+    for (const auto& row : rows) {
+        for (const auto& separator : layout.cellSeparators)
+            length += separator.size();
+        for (const auto& cell : row)
+            length += cell.size();
     }
-
-    void Write(std::string_view text)
-    {
-        m_plainLeft -= text.size();
-        std::memcpy(m_out, text.data(), text.size());
-        m_out += text.size();
-    }
-
-    void Write(const FixedText& fixed)
-    {
-        m_plainLeft -= fixed.text.size();
-        if (fixed.text.size() <= kBlock)
-            std::memcpy(m_out, fixed.padded.data(), kBlock);
-        else
-            std::memcpy(m_out, fixed.text.data(), fixed.text.size());
-        m_out += fixed.text.size();
-    }
-
-    void WriteCell(std::string_view cell)
-    {
-        m_plainLeft -= cell.size();
-        if (cell.size() > kShortCell)
-            MakeRoom(XmlTextLength(cell));
-        m_out = WriteXmlText(m_out, cell);
-        MakeRoom(0);
-    }
-
-    std::string Finish()
-    {
-        m_text.resize(Used());
-        return std::move(m_text);
-    }
-
-private:
-    std::size_t Used() const { return static_cast<std::size_t>(m_out - m_text.data()); }
-
-    void MakeRoom(std::size_t extra)
-    {
-        const std::size_t needed = Used() + extra + m_plainLeft + kSpareRoom;
-        if (needed <= m_text.size())
-            return;
-        const std::size_t used = Used();
-        m_text.resize(std::max(needed, m_text.size() + m_text.size() / 2));
-        m_out = m_text.data() + used;
-    }
-
-    std::string m_text;
-    char* m_out = nullptr;
-    std::size_t m_plainLeft;
-};
+    return length;
+}
 
 } // namespace
 
 std::string BuildRecordData(const std::vector<Record>& rows)
 {
     const RecordLayout& layout = Layout();
+    std::string text;
+    text.reserve(PlainLength(layout, rows));
 
-    std::size_t plainLength = layout.documentStart.size() + layout.documentEnd.size() + rows.size() * layout.recordLength;
-    for (const auto& row : rows)
-        for (const auto& cell : row)
-            plainLength += cell.size();
-    DocumentWriter writer(plainLength);
-
-    writer.Write(layout.documentStart);
+    text += layout.documentStart;
     for (const auto& row : rows) {
         for (std::size_t field = 0; field < row.size(); ++field) {
-            writer.Write(layout.cellSeparators[field]);
-            writer.WriteCell(row[field]);
+            text += layout.cellSeparators[field];
+            AppendXmlText(text, row[field]);
         }
-        writer.Write(layout.cellSeparators[4]);
+        text += layout.cellSeparators[4];
     }
-    writer.Write(layout.documentEnd);
-    return writer.Finish();
+    text += layout.documentEnd;
+    return text;
 }

@@ -1,9 +1,8 @@
 #include "publish/text_file.h"
 
-#include "publish/line_ends.h"
-
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <system_error>
 
@@ -13,9 +12,7 @@
 namespace {
 
 // The text is translated and handed to the system this much at a time, as a C runtime's text-mode
-// write does, so a long text needs no translated copy of itself. A piece this size still sits in
-// the processor's cache when the system copies it, and the calls cost little beside the copying;
-// at 1,000,000 records it publishes about a fifth faster than pieces of 256 KiB.
+// write does, so a long text needs no translated copy of itself.
 constexpr std::size_t kPieceLength = 1024 * 1024;
 
 FileFailure Failure(const std::filesystem::path& path, int error)
@@ -40,43 +37,47 @@ int WriteAll(int file, std::string_view text)
     return 0;
 }
 
+// Copies text to out with every line feed as a carriage return and line feed; gives the end of
+// what it wrote, at most twice the text's length.
+char* CopyWithCarriageReturns(std::string_view text, char* out)
+{
+    const char* next = text.data();
+    const char* const end = next + text.size();
+    while (const auto* lineFeed = static_cast<const char*>(std::memchr(next, '\n', static_cast<std::size_t>(end - next)))) {
+        const auto length = static_cast<std::size_t>(lineFeed - next);
+        std::memcpy(out, next, length);
+        out += length;
+        *out++ = '\r';
+        *out++ = '\n';
+        next = lineFeed + 1;
+    }
+    std::memcpy(out, next, static_cast<std::size_t>(end - next));
+    return out + (end - next);
+}
+
 // Writes text with its line feeds translated, a piece at a time through buffer.
 int WriteTranslated(int file, std::string_view text, char* buffer)
 {
-    while (!text.empty()) {
-        const std::string_view piece = text.substr(0, kPieceLength);
-        const char* const end = TranslateLineEnds(piece, buffer);
+    for (; !text.empty(); text.remove_prefix(std::min(text.size(), kPieceLength))) {
+        const char* const end = CopyWithCarriageReturns(text.substr(0, kPieceLength), buffer);
         if (const int error = WriteAll(file, std::string_view(buffer, static_cast<std::size_t>(end - buffer))))
             return error;
-        text.remove_prefix(piece.size());
     }
     return 0;
-}
-
-// A buffer of at least size bytes, kept for the next file: a new one of a few hundred kilobytes
-// would come fresh from the system each time, page by page, and cost more than writing a small file.
-char* TranslationBuffer(std::size_t size)
-{
-    thread_local std::unique_ptr<char[]> buffer;
-    thread_local std::size_t bufferSize = 0;
-    if (size > bufferSize) {
-        buffer = std::make_unique_for_overwrite<char[]>(size);
-        bufferSize = size;
-    }
-    return buffer.get();
 }
 
 } // namespace
 
 std::optional<FileFailure> WriteTextFile(const std::filesystem::path& path, std::string_view text)
 {
-    // Found before the file is opened, so that running out of memory leaves the file untouched.
-    char* const buffer = TranslationBuffer(LineEndRoom(std::min(text.size(), kPieceLength)));
+    // Allocated before the file is opened, so that running out of memory leaves the file untouched.
+    // A piece takes twice its length at most, when it is all line feeds.
+    const auto buffer = std::make_unique_for_overwrite<char[]>(2 * std::min(text.size(), kPieceLength));
 
     const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (file < 0)
         return Failure(path, errno);
-    const int writeError = WriteTranslated(file, text, buffer);
+    const int writeError = WriteTranslated(file, text, buffer.get());
     const int closeResult = ::close(file);
     const int closeError = errno;
     if (writeError != 0)

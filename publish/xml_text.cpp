@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -36,10 +35,11 @@ Sequence ReadSequence(const std::uint8_t* next, const std::uint8_t* end)
     return {sequence.length, sequence.wellFormed && xmlCharacter};
 }
 
-// Calls emit with each piece of the character data of cell, in order: runs of bytes that stand
-// for themselves, and the replacement of each byte or sequence that does not.
-template <typename Emit>
-void TranslateXmlText(std::string_view cell, Emit&& emit)
+} // namespace
+
+// Runs of bytes that stand for themselves are appended whole; each byte or sequence that does not
+// is appended as its replacement.
+void AppendXmlText(std::string& text, std::string_view cell)
 {
     const auto* next = reinterpret_cast<const std::uint8_t*>(cell.data());
     const auto* const end = next + cell.size();
@@ -59,25 +59,25 @@ void TranslateXmlText(std::string_view cell, Emit&& emit)
             next += sequence.length;
         }
         if (next != runStart)
-            emit(std::string_view(reinterpret_cast<const char*>(runStart), static_cast<std::size_t>(next - runStart)));
+            text.append(reinterpret_cast<const char*>(runStart), static_cast<std::size_t>(next - runStart));
         if (next == end)
             return;
 
         switch (*next) {
         case '&':
-            emit(std::string_view("&amp;"));
+            text += "&amp;";
             break;
         case '<':
-            emit(std::string_view("&lt;"));
+            text += "&lt;";
             break;
         case '>':
-            emit(std::string_view("&gt;"));
+            text += "&gt;";
             break;
         case '\r':
-            emit(std::string_view("&#13;"));
+            text += "&#13;";
             break;
         default:
-            emit(kReplacementBytes);
+            text += kReplacementBytes;
             if (*next >= 0x80) {
                 next += sequence.length;
                 continue;
@@ -85,48 +85,4 @@ void TranslateXmlText(std::string_view cell, Emit&& emit)
         }
         ++next;
     }
-}
-
-// Most cells are a few bytes long, where a call to memcpy costs more than the copy: these are
-// copied as two overlapping loads and stores.
-inline void CopyBytes(char* out, const char* in, std::size_t length)
-{
-    if (length >= 8 && length <= 16) {
-        std::uint64_t head;
-        std::uint64_t tail;
-        std::memcpy(&head, in, 8);
-        std::memcpy(&tail, in + length - 8, 8);
-        std::memcpy(out, &head, 8);
-        std::memcpy(out + length - 8, &tail, 8);
-    } else if (length >= 4 && length < 8) {
-        std::uint32_t head;
-        std::uint32_t tail;
-        std::memcpy(&head, in, 4);
-        std::memcpy(&tail, in + length - 4, 4);
-        std::memcpy(out, &head, 4);
-        std::memcpy(out + length - 4, &tail, 4);
-    } else if (length < 4) {
-        for (std::size_t index = 0; index < length; ++index)
-            out[index] = in[index];
-    } else {
-        std::memcpy(out, in, length);
-    }
-}
-
-} // namespace
-
-std::size_t XmlTextLength(std::string_view cell)
-{
-    std::size_t length = 0;
-    TranslateXmlText(cell, [&length](std::string_view piece) { length += piece.size(); });
-    return length;
-}
-
-char* WriteXmlText(char* out, std::string_view cell)
-{
-    TranslateXmlText(cell, [&out](std::string_view piece) {
-        CopyBytes(out, piece.data(), piece.size());
-        out += piece.size();
-    });
-    return out;
 }

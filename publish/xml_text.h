@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstddef>
+#include <string>
 #include <string_view>
 
 // Cell text as XML character data that any XML 1.0 reader gives back as the same text: "&", "<"
@@ -11,10 +11,5 @@
 // substitution practice of the Unicode Standard, chapter 3). Text without any of these characters
 // stays byte for byte.
 
-// The largest number of bytes one byte of cell text can become.
-inline constexpr std::size_t kXmlTextGrowth = 5;
-
-std::size_t XmlTextLength(std::string_view cell);
-
-// Writes the character data of cell at out, XmlTextLength(cell) bytes; returns their end.
-char* WriteXmlText(char* out, std::string_view cell);
+// Appends the character data of cell to text.
+void AppendXmlText(std::string& text, std::string_view cell);

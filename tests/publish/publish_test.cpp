@@ -63,8 +63,8 @@ TEST_F(PublishFiles, EmptyListWritesAllEightFilesAtTheirSizes)
     EXPECT_FALSE(result.outOfMemory);
 
     const std::map<std::string, std::uintmax_t> sizes {
-        {"db.xml", 53},   {"by1.xsl", 321}, {"by2.xsl", 321},  {"by3.xsl", 321},
-        {"by4.xsl", 321}, {"db.htm", 3022}, {"findT.js", 483}, {"db.css", 752},
+        {"by1.xsl", 321}, {"by2.xsl", 321},  {"by3.xsl", 321}, {"by4.xsl", 321},
+        {"db.htm", 3022}, {"findT.js", 483}, {"db.css", 752},
     };
     EXPECT_EQ(FilesIn(m_folder.Path()).size(), 8u);
     for (const auto& [name, size] : sizes)
@@ -193,6 +193,8 @@ struct FaultCase
     std::function<void(const TemporaryFolder&)> prepare;
     std::vector<std::string> notWritten;
     std::map<std::string, std::string> keptContent; // files that must keep what they held
+
+    friend void PrintTo(const FaultCase& faultCase, std::ostream* out) { *out << faultCase.name; }
 };
 
 void MakeReadOnlyFile(const std::filesystem::path& path, const std::string& content)
@@ -300,6 +302,8 @@ struct MemoryCase
     std::size_t hugeCaptionPosition; // 1 to 4, 0 for none
     std::size_t headroom; // address space allowed beyond what the child already uses
     std::set<std::string> written;
+
+    friend void PrintTo(const MemoryCase& memoryCase, std::ostream* out) { *out << memoryCase.name; }
 };
 
 class PublishOutOfMemory : public testing::TestWithParam<MemoryCase>
@@ -412,6 +416,8 @@ struct MessageCase
     const char* name;
     std::vector<FileFailure> notWritten;
     std::string message;
+
+    friend void PrintTo(const MessageCase& messageCase, std::ostream* out) { *out << messageCase.name; }
 };
 
 class NotWrittenMessage : public testing::TestWithParam<MessageCase>

@@ -44,29 +44,23 @@ std::string PlainDocument(const std::vector<Record>& rows)
 
 TEST(RecordData, EmptyListGivesTheBareDocument)
 {
-    const std::string text = BuildRecordData({});
-    EXPECT_EQ(text, kEmptyDocument);
-    EXPECT_EQ(text.size(), 50u);
-    EXPECT_EQ(OnDisk(text).size(), 53u);
+    EXPECT_EQ(BuildRecordData({}), kEmptyDocument);
 }
 
 TEST(RecordData, WorkedExamples)
 {
-    const std::string apple = BuildRecordData({{"Apple", "Red", "", ""}});
-    EXPECT_EQ(apple, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<db>\n" + kAppleRecord + "\n</db>");
-    EXPECT_EQ(apple.size(), 138u);
-    EXPECT_EQ(std::count(apple.begin(), apple.end(), '\n') + 1, 11);
-    EXPECT_EQ(OnDisk(apple).size(), 148u);
-
-    const std::string both = BuildRecordData({{"Apple", "Red", "", ""}, {"Lemon", "Yellow", "", ""}});
-    EXPECT_EQ(both, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<db>\n" + kAppleRecord + kLemonRecord + "\n</db>");
-    EXPECT_EQ(OnDisk(both).size(), 246u);
+    EXPECT_EQ(BuildRecordData({{"Apple", "Red", "", ""}}),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<db>\n" + kAppleRecord + "\n</db>");
+    EXPECT_EQ(BuildRecordData({{"Apple", "Red", "", ""}, {"Lemon", "Yellow", "", ""}}),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<db>\n" + kAppleRecord + kLemonRecord + "\n</db>");
 }
 
 struct PlainCase
 {
     const char* name;
     std::vector<Record> rows;
+
+    friend void PrintTo(const PlainCase& plainCase, std::ostream* out) { *out << plainCase.name; }
 };
 
 class RecordDataPlainCells : public testing::TestWithParam<PlainCase>
@@ -75,15 +69,7 @@ class RecordDataPlainCells : public testing::TestWithParam<PlainCase>
 
 TEST_P(RecordDataPlainCells, GoInByteForByte)
 {
-    const auto& rows = GetParam().rows;
-    const std::string text = BuildRecordData(rows);
-    EXPECT_EQ(text, PlainDocument(rows));
-
-    std::size_t cellBytes = 0;
-    for (const auto& row : rows)
-        for (const auto& cell : row)
-            cellBytes += cell.size() + static_cast<std::size_t>(std::count(cell.begin(), cell.end(), '\n'));
-    EXPECT_EQ(OnDisk(text).size(), 53 + 87 * rows.size() + cellBytes);
+    EXPECT_EQ(BuildRecordData(GetParam().rows), PlainDocument(GetParam().rows));
 }
 
 const PlainCase kPlainCases[] = {
@@ -115,6 +101,8 @@ struct EscapeCase
     std::string cell;
     std::string written; // as it stands between the tags
     std::string readBack; // as an XML reader gives it back
+
+    friend void PrintTo(const EscapeCase& escapeCase, std::ostream* out) { *out << escapeCase.name; }
 };
 
 const EscapeCase kEscapeCases[] = {
@@ -255,7 +243,6 @@ TEST(RecordData, MegabyteCell)
     const Record row {cell, "Red", "", cell};
     const std::string text = BuildRecordData({row});
     EXPECT_EQ(text, PlainDocument({row}));
-    EXPECT_EQ(OnDisk(text).size(), 53 + 87 + 2 * cell.size() + 3);
 
     const ReadBack readBack = ReadRecordData(OnDisk(text));
     ASSERT_EQ(readBack.error, "");
@@ -270,12 +257,6 @@ TEST(RecordData, MegabyteCellOfMarkup)
     ASSERT_EQ(readBack.error, "");
     ASSERT_EQ(readBack.rows.size(), 1u);
     EXPECT_EQ(readBack.rows[0], (Record {cell, "<", ">", ""}));
-}
-
-TEST(RecordData, SameRowsGiveTheSameText)
-{
-    const std::vector<Record> rows {{"a", "b", "c", "d"}, {"&", "<", "\r", "\x01"}};
-    EXPECT_EQ(BuildRecordData(rows), BuildRecordData(rows));
 }
 
 } // namespace

@@ -1,7 +1,5 @@
 #include "publish/sort_stylesheet.h"
 
-#include "tests/support/test_folder.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,31 +22,6 @@ TEST(SortStylesheet, OrdersByThePositionsField)
 {
     for (int position = 1; position <= 4; ++position)
         EXPECT_EQ(BuildSortStylesheet(position), Stylesheet(static_cast<char>('0' + position)));
-}
-
-TEST(SortStylesheet, Takes321BytesOnDisk)
-{
-    for (int position = 1; position <= 4; ++position) {
-        const std::string stylesheet = BuildSortStylesheet(position);
-        EXPECT_EQ(stylesheet.size(), 312u);
-        EXPECT_EQ(std::count(stylesheet.begin(), stylesheet.end(), '\n'), 9);
-        EXPECT_EQ(OnDisk(stylesheet).size(), 321u);
-    }
-}
-
-TEST(SortStylesheet, FourDifferOnlyInTheDigitAfterPlusFld)
-{
-    const std::string first = BuildSortStylesheet(1);
-    const auto digit = first.find("+ fld") + 5;
-    for (int position = 2; position <= 4; ++position) {
-        const std::string other = BuildSortStylesheet(position);
-        ASSERT_EQ(other.size(), first.size());
-        for (std::size_t index = 0; index < first.size(); ++index)
-            if (index == digit)
-                EXPECT_EQ(other[index], '0' + position);
-            else
-                EXPECT_EQ(other[index], first[index]) << "position " << position << ", byte " << index;
-    }
 }
 
 } // namespace

@@ -20,17 +20,52 @@ protected:
     TemporaryFolder m_folder;
 };
 
-TEST_F(TextFile, WritesTheTextWithCrLf)
+struct LineEndCase
 {
-    const auto failure = WriteTextFile(m_folder / "db.xml", "<db>\n\n</db>");
-    EXPECT_FALSE(failure.has_value());
-    EXPECT_EQ(ReadFile(m_folder / "db.xml"), "<db>\r\n\r\n</db>");
+    const char* name;
+    std::string text;
+    std::string onDisk;
+
+    friend void PrintTo(const LineEndCase& lineEndCase, std::ostream* out) { *out << lineEndCase.name; }
+};
+
+class TextFileLineEnds : public testing::TestWithParam<LineEndCase>
+{
+protected:
+    TemporaryFolder m_folder;
+};
+
+TEST_P(TextFileLineEnds, EveryLineFeedIsWrittenAsCarriageReturnAndLineFeed)
+{
+    // Over an earlier, longer file, which must leave no trace.
+    const auto path = m_folder / "db.xml";
+    WriteFile(path, std::string(1000, '#'));
+    EXPECT_FALSE(WriteTextFile(path, GetParam().text).has_value());
+    EXPECT_EQ(ReadFile(path), GetParam().onDisk);
 }
+
+const LineEndCase kLineEndCases[] = {
+    {"Empty", "", ""},
+    {"NoLineFeed", "</db>", "</db>"},
+    {"OnlyLineFeed", "\n", "\r\n"},
+    {"TwoLineFeeds", "\n\n", "\r\n\r\n"},
+    {"Lines", "<db>\n\n</db>", "<db>\r\n\r\n</db>"},
+    {"FinalLineFeed", "a\nb\n", "a\r\nb\r\n"},
+    {"CarriageReturnAlreadyThere", "a\r\nb", "a\r\r\nb"},
+    {"LoneCarriageReturn", "a\rb", "a\rb"},
+    {"EmbeddedZero", std::string("\0\n\0", 3), std::string("\0\r\n\0", 4)},
+    {"LongLines", std::string(100000, 'x') + "\n" + std::string(100000, 'y'),
+     std::string(100000, 'x') + "\r\n" + std::string(100000, 'y')},
+    {"LongRunOfLineFeeds", "a" + std::string(100000, '\n') + "z", "a" + OnDisk(std::string(100000, '\n')) + "z"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, TextFileLineEnds, testing::ValuesIn(kLineEndCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextFile, LongTextIsWrittenWhole)
 {
     // Lines of every length up to a hundred bytes, and line feeds on both sides of every 64 KiB
-    // boundary, so that the text is handed to the system in many pieces cut at awkward places.
+    // boundary, so that wherever the writer cuts the text into pieces, some cut is awkward.
     std::string text;
     for (int line = 0; text.size() < 1'500'000; ++line)
         text += std::string(static_cast<std::size_t>(line % 101), static_cast<char>('a' + line % 26)) + "\n";
@@ -70,19 +105,14 @@ TEST_F(TextFile, CutsALongerFileInPlace)
     EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced rather than rewritten";
 }
 
-TEST_F(TextFile, EmptyTextGivesEmptyFile)
-{
-    WriteFile(m_folder / "findT.js", "old");
-    EXPECT_FALSE(WriteTextFile(m_folder / "findT.js", "").has_value());
-    EXPECT_EQ(ReadFile(m_folder / "findT.js"), "");
-}
-
 struct FailureCase
 {
     const char* name;
     std::function<void(const TemporaryFolder&)> prepare;
     const char* target;
     int error;
+
+    friend void PrintTo(const FailureCase& failureCase, std::ostream* out) { *out << failureCase.name; }
 };
 
 class TextFileFailure : public testing::TestWithParam<FailureCase>
