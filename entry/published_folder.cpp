@@ -1,6 +1,6 @@
 #include "entry/published_folder.h"
 
-#include "publish/line_ends.h"
+#include "publish/text_file.h"
 #include "viewer/viewer_page.h"
 
 #include <QCoreApplication>
@@ -200,19 +200,12 @@ std::variant<std::vector<ListRow>, ReadFailure> ReadRecordData(const std::filesy
     return records;
 }
 
-std::string OnDisk(std::string_view text)
-{
-    std::string bytes(LineEndRoom(text.size()), '\0');
-    bytes.resize(static_cast<std::size_t>(TranslateLineEnds(text, bytes.data()) - bytes.data()));
-    return bytes;
-}
-
 std::string PageOnDisk(const std::array<QString, 4>& captions)
 {
     std::array<std::string, 4> sortButtons;
     for (std::size_t index = 0; index < captions.size(); ++index)
         sortButtons[index] = BuildSortButton(static_cast<int>(index) + 1, captions[index].toStdString());
-    return OnDisk(BuildViewerPage(sortButtons));
+    return TextOnDisk(BuildViewerPage(sortButtons));
 }
 
 // The page's fixed text between the captions, as it stands on disk, taken from the page builder

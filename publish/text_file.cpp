@@ -68,6 +68,13 @@ int WriteTranslated(int file, std::string_view text, char* buffer)
 
 } // namespace
 
+std::string TextOnDisk(std::string_view text)
+{
+    std::string bytes(2 * text.size(), '\0');
+    bytes.resize(static_cast<std::size_t>(CopyWithCarriageReturns(text, bytes.data()) - bytes.data()));
+    return bytes;
+}
+
 std::optional<FileFailure> WriteTextFile(const std::filesystem::path& path, std::string_view text)
 {
     // Allocated before the file is opened, so that running out of memory leaves the file untouched.

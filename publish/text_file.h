@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // A file that could not be written: its name and the system's reason.
@@ -19,3 +20,6 @@ struct FileFailure
 // when the whole text was written and the file closed. The buffer is found before the file is
 // opened: std::bad_alloc leaves the file untouched.
 std::optional<FileFailure> WriteTextFile(const std::filesystem::path& path, std::string_view text);
+
+// text as WriteTextFile puts it on disk: every line feed as a carriage return and line feed.
+std::string TextOnDisk(std::string_view text);
