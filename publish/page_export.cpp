@@ -1,8 +1,16 @@
 #include "publish/page_export.h"
 
-#include <algorithm>
+#include "publish/text_file.h"
+#include "res/resource.h"
+#include "res/strings.h"
+#include "text/template_fill.h"
+
 #include <cctype>
-#include <cstring>
+#include <cerrno>
+#include <fstream>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -52,6 +60,20 @@ void ReplaceElement(std::string& page, std::string_view element, std::string_vie
     page.replace(page.find(element), element.size(), replacement);
 }
 
+// The whole of a file into bytes, or the system's reason why not.
+std::optional<std::string> ReadWhole(const std::filesystem::path& path, std::string& bytes)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error)
+        return error.message();
+    std::ifstream file(path, std::ios::binary);
+    bytes.resize(size);
+    if (!file.read(bytes.data(), static_cast<std::streamsize>(size)))
+        return std::generic_category().message(errno ? errno : EIO);
+    return std::nullopt;
+}
+
 } // namespace
 
 void AppendDataBlockText(std::string& block, std::string_view document)
@@ -73,11 +95,11 @@ PageExport BuildTodayPage(const PublishedFiles& files, std::string_view emulatio
 {
     if (!files.page.starts_with(kHeadStart) || files.page.find(kStyleSheetLink) == std::string::npos
         || files.page.find(kSearchScriptElement) == std::string::npos)
-        return {{}, "db.htm is not the page Tabloom writes; press Finish in Tabloom to write it again."};
+        return {{}, std::string(res::LoadResourceString(IDS_EXPORT_NOT_TABLOOMS_PAGE))};
     if (!CanStandInline(files.searchScript, "</script"))
-        return {{}, "findT.js holds a script end tag and cannot be put into the page."};
+        return {{}, FillTemplate(res::LoadResourceString(IDS_EXPORT_END_TAG), {"findT.js"})};
     if (!CanStandInline(files.styleSheet, "</style"))
-        return {{}, "db.css holds a style end tag and cannot be put into the page."};
+        return {{}, FillTemplate(res::LoadResourceString(IDS_EXPORT_END_TAG), {"db.css"})};
 
     std::string body = files.page.substr(kHeadStart.size());
     ReplaceElement(body, kStyleSheetLink, "<STYLE>\r\n" + files.styleSheet + "\r\n</STYLE>");
@@ -99,4 +121,25 @@ PageExport BuildTodayPage(const PublishedFiles& files, std::string_view emulatio
     }
     text.append(body);
     return result;
+}
+
+std::optional<std::string> ExportPage(const std::filesystem::path& folder, const std::filesystem::path& file,
+                                      std::string_view emulation)
+{
+    PublishedFiles files;
+    std::vector<std::pair<const char*, std::string*>> reads {
+        {"db.htm", &files.page}, {"findT.js", &files.searchScript}, {"db.css", &files.styleSheet}};
+    for (std::size_t index = 0; index < files.documents.size(); ++index)
+        reads.emplace_back(kEmbeddedDocumentNames[index], &files.documents[index]);
+    for (const auto& [name, bytes] : reads) {
+        if (auto reason = ReadWhole(folder / name, *bytes))
+            return FillTemplate(res::LoadResourceString(IDS_EXPORT_CANNOT_READ), {(folder / name).string(), *reason});
+    }
+
+    const PageExport page = BuildTodayPage(files, emulation);
+    if (!page.problem.empty())
+        return page.problem;
+    if (auto failure = ReplaceFile(file, page.text))
+        return FillTemplate(res::LoadResourceString(IDS_EXPORT_NOT_SAVED), {file.string(), failure->reason});
+    return std::nullopt;
 }

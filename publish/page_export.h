@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,3 +36,9 @@ PageExport BuildTodayPage(const PublishedFiles& files, std::string_view emulatio
 // backslash; a "<" already followed by one gets another, so the emulation restores the document
 // by dropping the backslash after each "<". Text without such sequences is unchanged.
 void AppendDataBlockText(std::string& block, std::string_view document);
+
+// Reads the published files of folder and saves the page built from them as file, through the
+// writer, which leaves no half-written file behind. Returns why the page was not saved, in words
+// a person understands, or nothing.
+std::optional<std::string> ExportPage(const std::filesystem::path& folder, const std::filesystem::path& file,
+                                      std::string_view emulation);

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -91,5 +93,29 @@ std::optional<FileFailure> WriteTextFile(const std::filesystem::path& path, std:
         return Failure(path, writeError);
     if (closeResult != 0)
         return Failure(path, closeError);
+    return std::nullopt;
+}
+
+std::optional<FileFailure> ReplaceFile(const std::filesystem::path& path, std::string_view bytes)
+{
+    std::string temporary = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    const int file = ::mkstemp(temporary.data());
+    if (file < 0)
+        return Failure(path, errno);
+    // mkstemp makes the file private; the page is meant to be shared, so it gets the permissions
+    // any new file of this user gets.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    int error = ::fchmod(file, 0666 & ~mask) == 0 ? WriteAll(file, bytes) : errno;
+    if (error == 0 && ::fsync(file) != 0)
+        error = errno;
+    if (::close(file) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        return Failure(path, error);
+    }
     return std::nullopt;
 }

@@ -23,3 +23,8 @@ std::optional<FileFailure> WriteTextFile(const std::filesystem::path& path, std:
 
 // text as WriteTextFile puts it on disk: every line feed as a carriage return and line feed.
 std::string TextOnDisk(std::string_view text);
+
+// Writes bytes exactly as they are into a new file beside path, then puts it in path's place, so
+// that a failure at any step leaves path as it was and no half-written file under its name.
+// Returns what failed, naming the file by its name alone, or nothing.
+std::optional<FileFailure> ReplaceFile(const std::filesystem::path& path, std::string_view bytes);

@@ -39,6 +39,7 @@ constexpr int IDC_NEXT = 1011;
 // The commands of the window menu: About, and View in Browser.
 constexpr unsigned IDM_ABOUTBOX = 0x0010;
 constexpr unsigned IDM_VIEW_IN_BROWSER = 0x0020;
+constexpr unsigned IDM_SAVE_PAGE = 0x0030;
 
 // String table.
 constexpr unsigned IDS_ABOUTBOX = 101;
@@ -99,3 +100,14 @@ constexpr unsigned IDS_CLI_VIEW_ONLY = 156;
 constexpr unsigned IDS_CLI_ONE_FOLDER = 157;
 constexpr unsigned IDS_CLI_TRY_HELP = 158;
 constexpr unsigned IDS_CLI_HELP = 159;
+// Saving the page for today's browsers.
+constexpr unsigned IDS_SAVE_PAGE = 180;
+constexpr unsigned IDS_SAVE_PRESS_FINISH_FIRST = 181;
+constexpr unsigned IDS_SAVE_PAGE_CAPTION = 182;
+constexpr unsigned IDS_SAVE_PAGE_FILTER = 183;
+constexpr unsigned IDS_EXPORT_CANNOT_READ = 184;
+constexpr unsigned IDS_EXPORT_NOT_SAVED = 185;
+constexpr unsigned IDS_EXPORT_NOT_TABLOOMS_PAGE = 186;
+constexpr unsigned IDS_EXPORT_END_TAG = 187;
+constexpr unsigned IDS_CLI_EXPORT_PAGE = 188;
+constexpr unsigned IDS_SAVE_PAGE_NAME = 189;

@@ -127,6 +127,18 @@ constexpr StringEntry kStringTable[] = {
     {157, "Only one FOLDER can be named."},
     {158, "Try \"tabloom --help\"."},
     {159, "Show this help."},
+    // Saving the page for today's browsers.
+    {180, "&Save Page for Today's Browsers..."},
+    {181, "There is no page to save yet. Press Finish first, then choose Save Page for Today's Browsers again."},
+    {182, "Save Page for Today's Browsers"},
+    {183, "Web pages (*.htm *.html)"},
+    {184, "%s cannot be read: %s"},
+    {185, "The page could not be saved as %s: %s"},
+    {186, "db.htm is not the page Tabloom writes. Press Finish in Tabloom to write it again."},
+    {187, "%s holds an end tag of the element it would go into, so it cannot be put into the page."},
+    {188, "Save the page published in FOLDER (the current folder if none is named) as FILE: one file that "
+          "shows the table in today's browsers, opened from disk or from any web host."},
+    {189, "db-today.htm"},
 };
 
 } // namespace

@@ -1,12 +1,17 @@
 #include "publish/page_export.h"
 
 #include "publish/publish.h"
+#include "tests/publish/child_process.h"
 #include "tests/support/test_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <cctype>
+#include <csignal>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -153,5 +158,98 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase {"ScriptEndTagInTheSearchScript", [](PublishedFiles& files) { files.searchScript += "</Script>"; }, "findT.js"},
                     RefusalCase {"StyleEndTagInTheStyleSheet", [](PublishedFiles& files) { files.styleSheet += "</style>"; }, "db.css"}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+
+class SavedPage : public testing::Test
+{
+protected:
+    void SetUp() override { Publish({{"Apple", "Red", "", ""}}, {"Fruit", "Colour", "", ""}, m_folder.Path()); }
+
+    std::set<std::string> FilesIn(const std::filesystem::path& folder) const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    TemporaryFolder m_folder;
+    TemporaryFolder m_target;
+};
+
+TEST_F(SavedPage, IsThePageBuiltFromTheFilesOnDisk)
+{
+    const auto file = m_target / "db-today.htm";
+    ASSERT_EQ(ExportPage(m_folder.Path(), file, "window.emulated = true;"), std::nullopt);
+
+    PublishedFiles files;
+    files.page = ReadFile(m_folder / "db.htm");
+    files.searchScript = ReadFile(m_folder / "findT.js");
+    files.styleSheet = ReadFile(m_folder / "db.css");
+    for (std::size_t index = 0; index < files.documents.size(); ++index)
+        files.documents[index] = ReadFile(m_folder / kEmbeddedDocumentNames[index]);
+    EXPECT_EQ(ReadFile(file), BuildTodayPage(files, "window.emulated = true;").text);
+    EXPECT_EQ(FilesIn(m_target.Path()), std::set<std::string>({"db-today.htm"}));
+}
+
+struct UnreadableCase
+{
+    const char* name;
+    const char* file;
+    bool folderInItsPlace;
+    const char* reason;
+};
+
+void PrintTo(const UnreadableCase& testCase, std::ostream* out)
+{
+    *out << testCase.name;
+}
+
+class SavedPageUnreadable : public SavedPage, public testing::WithParamInterface<UnreadableCase>
+{
+};
+
+TEST_P(SavedPageUnreadable, NamesThePublishedFileAndWritesNothing)
+{
+    const auto published = m_folder / GetParam().file;
+    std::filesystem::remove(published);
+    if (GetParam().folderInItsPlace)
+        std::filesystem::create_directory(published);
+    const auto problem = ExportPage(m_folder.Path(), m_target / "page.htm", "");
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(*problem, published.string() + " cannot be read: " + GetParam().reason);
+    EXPECT_TRUE(FilesIn(m_target.Path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SavedPageUnreadable,
+                         testing::Values(UnreadableCase {"MissingPage", "db.htm", false, "No such file or directory"},
+                                         UnreadableCase {"MissingStylesheet", "by3.xsl", false, "No such file or directory"},
+                                         UnreadableCase {"FolderInPlaceOfTheRecords", "db.xml", true, "Is a directory"}),
+                         [](const testing::TestParamInfo<UnreadableCase>& info) { return info.param.name; });
+
+TEST_F(SavedPage, ThatCannotBeWrittenLeavesTheOldFileAndNoOther)
+{
+    const auto file = m_target / "page.htm";
+    WriteFile(file, "the page saved before");
+    // A file-size limit makes the write fail after some bytes have gone to disk.
+    const auto report = RunInChildProcess([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit {4096, 4096};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return std::string("no limit");
+        return ExportPage(m_folder.Path(), file, std::string(100000, 'e')).value_or("saved");
+    });
+    ASSERT_TRUE(report.has_value());
+    EXPECT_NE(report->find("The page could not be saved as " + file.string() + ": File too large"), std::string::npos) << *report;
+    EXPECT_EQ(ReadFile(file), "the page saved before");
+    EXPECT_EQ(FilesIn(m_target.Path()), std::set<std::string>({"page.htm"}));
+}
+
+TEST_F(SavedPage, IntoAMissingFolderSaysWhy)
+{
+    const auto file = m_target / "missing" / "page.htm";
+    const auto problem = ExportPage(m_folder.Path(), file, "");
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(*problem, "The page could not be saved as " + file.string() + ": No such file or directory");
+}
 
 } // namespace
