@@ -1,10 +1,13 @@
 #include "record_dialog.h"
 
 #include "entry/about_dialog.h"
+#include "toolkit/file_dialogs.h"
 #include "toolkit/menu.h"
 #include "toolkit/string_resources.h"
+#include "publish/page_export.h"
 #include "res/dialog_templates.h"
 #include "res/resource.h"
+#include "serve/emulated_page.h"
 #include "text/template_fill.h"
 
 #include <QDesktopServices>
@@ -46,7 +49,8 @@ bool CTabloomDlg::OnInitDialog()
     CDialog::OnInitDialog();
     if (m_reinitialising == 0) {
         AppendAboutEntry();
-        AppendViewInBrowserEntry();
+        AppendMenuEntry(IDM_VIEW_IN_BROWSER, IDS_VIEW_IN_BROWSER);
+        AppendMenuEntry(IDM_SAVE_PAGE, IDS_SAVE_PAGE);
     }
     SetIcon(m_icon, true);
     SetIcon(m_icon, false);
@@ -94,6 +98,8 @@ void CTabloomDlg::OnSysCommand(unsigned id, std::intptr_t parameter)
         about.DoModal();
     } else if ((id & 0xFFF0) == IDM_VIEW_IN_BROWSER) {
         OnViewInBrowser();
+    } else if ((id & 0xFFF0) == IDM_SAVE_PAGE) {
+        OnSavePage();
     } else {
         CDialog::OnSysCommand(id, parameter);
     }
@@ -173,6 +179,21 @@ void CTabloomDlg::OnViewInBrowser()
         AfxMessageBox(FillString(IDS_OPEN_BY_HAND, m_pageServer->PageUrl().toString()));
 }
 
+void CTabloomDlg::OnSavePage()
+{
+    const QString folder = QDir::currentPath();
+    if (!PageServer::HasPage(folder)) {
+        AfxMessageBox(IDS_SAVE_PRESS_FINISH_FIRST);
+        return;
+    }
+    const QString file = AskSaveFileName(LoadString(IDS_SAVE_PAGE_CAPTION), QDir(folder).filePath(LoadString(IDS_SAVE_PAGE_NAME)),
+                                         LoadString(IDS_SAVE_PAGE_FILTER));
+    if (file.isEmpty())
+        return;
+    if (const auto problem = ExportPage(folder.toStdString(), file.toStdString(), EmulationScript().toStdString()))
+        AfxMessageBox(QString::fromStdString(*problem));
+}
+
 // The rows of the record list, cells 1 to 4 as the list gives them. The count is asked again
 // after every row, as the list is the only authority on how many rows there are.
 std::vector<Record> CTabloomDlg::ReadRecords() const
@@ -216,12 +237,12 @@ void CTabloomDlg::AppendAboutEntry()
     systemMenu->AppendItem(IDM_ABOUTBOX, aboutText);
 }
 
-void CTabloomDlg::AppendViewInBrowserEntry()
+void CTabloomDlg::AppendMenuEntry(unsigned commandId, unsigned textId)
 {
     CMenu* systemMenu = GetSystemMenu();
-    const QString viewText = LoadString(IDS_VIEW_IN_BROWSER);
-    if (systemMenu && !viewText.isEmpty())
-        systemMenu->AppendItem(IDM_VIEW_IN_BROWSER, viewText);
+    const QString text = LoadString(textId);
+    if (systemMenu && !text.isEmpty())
+        systemMenu->AppendItem(commandId, text);
 }
 
 void CTabloomDlg::ShowOptionalCategory(std::size_t position, std::int32_t& columnInserted)

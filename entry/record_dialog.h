@@ -38,12 +38,13 @@ private:
     void OnFinish();
     void OnEnterWithoutButton();
     void OnViewInBrowser();
+    void OnSavePage();
 
     std::vector<Record> ReadRecords() const;
     Captions ReadCaptions() const;
     void ReportPublishResult(const PublishResult& result);
     void AppendAboutEntry();
-    void AppendViewInBrowserEntry();
+    void AppendMenuEntry(unsigned commandId, unsigned textId);
     void ShowOptionalCategory(std::size_t position, std::int32_t& columnInserted);
 
     QIcon m_icon;

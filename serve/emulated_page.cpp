@@ -1,5 +1,7 @@
 #include "emulated_page.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -39,4 +41,11 @@ QByteArray InsertEmulationElement(const QByteArray& page)
         position = 0;
     QByteArray result = page;
     return result.insert(position, kEmulationElement);
+}
+
+QByteArray EmulationScript()
+{
+    QFile emulation(QStringLiteral(":/serve/legacy-emulation.js"));
+    emulation.open(QIODevice::ReadOnly);
+    return emulation.readAll();
 }

@@ -5,6 +5,9 @@
 // The name under which the legacy-browser emulation is served beside the published files.
 inline constexpr char kEmulationScriptName[] = "legacy-emulation.js";
 
+// The emulation's script, as compiled into the program.
+QByteArray EmulationScript();
+
 // The element that loads the emulation into the page.
 inline constexpr char kEmulationElement[] = "<script src=\"legacy-emulation.js\"></script>";
 

@@ -41,7 +41,6 @@ constexpr ServedFile kServedFiles[] = {
 };
 
 constexpr char kPageName[] = "db.htm";
-constexpr char kEmulationResource[] = ":/serve/legacy-emulation.js";
 
 const ServedFile* FindServedFile(const QString& name)
 {
@@ -215,9 +214,7 @@ void PageServer::Serve(const QHttpServerRequest& request, QHttpServerResponder& 
 {
     const QByteArray contentType = FindServedFile(name)->contentType;
     if (name == QLatin1String(kEmulationScriptName)) {
-        QFile emulation(kEmulationResource);
-        emulation.open(QIODevice::ReadOnly);
-        Send(responder, request, StatusCode::Ok, contentType, emulation.readAll());
+        Send(responder, request, StatusCode::Ok, contentType, EmulationScript());
         return;
     }
     std::unique_ptr<QFile> file = OpenRegularFile(QDir(m_folder).filePath(name));

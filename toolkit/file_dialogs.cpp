@@ -1,0 +1,12 @@
+#include "file_dialogs.h"
+
+#include "keyboard_return.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+QString AskSaveFileName(const QString& caption, const QString& suggested, const QString& filter)
+{
+    const KeyboardReturn keyboardReturn;
+    return QFileDialog::getSaveFileName(QApplication::activeModalWidget(), caption, suggested, filter);
+}
