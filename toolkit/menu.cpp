@@ -1,5 +1,7 @@
 #include "menu.h"
 
+#include "keyboard_return.h"
+
 #include <QMenu>
 
 CMenu::CMenu()
@@ -21,6 +23,7 @@ void CMenu::AppendItem(unsigned id, const QString& text)
 
 unsigned CMenu::TrackPopupMenu(const QPoint& globalPosition)
 {
+    const KeyboardReturn keyboardReturn;
     const QAction* chosen = m_menu->exec(globalPosition);
     return chosen ? chosen->data().toUInt() : 0;
 }

@@ -89,7 +89,7 @@ TEST_F(ViewInBrowserTest, OpensThePageServedFromTheFolderFinishWroteToAndAgainFr
 
         AddRecord(window, {"Bob", "Oak", "", ""});
         user::Click(window, IDC_FINISH);
-        ChooseViewInBrowser(driver, window, [](QWidget* w) { user::RightClick(w); });
+        ChooseViewInBrowser(driver, window, [](QWidget* w) { user::Press(w, Qt::Key_F10, Qt::ShiftModifier); });
         ASSERT_EQ(browser.openedUrls.size(), 2);
         secondPage = FetchPage(browser.openedUrls.back());
     });
