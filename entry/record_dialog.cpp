@@ -9,9 +9,11 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 
 #include <filesystem>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -25,10 +27,13 @@ QString FillString(unsigned id, const QString& argument)
 
 } // namespace
 
-CTabloomDlg::CTabloomDlg()
+CTabloomDlg::CTabloomDlg(std::filesystem::path folder, PublishedRecords published)
     : CDialog(IDD_TABLOOM_DIALOG)
     , m_icon(LoadIcon(IDR_MAINFRAME))
+    , m_folder(std::move(folder))
+    , m_publishedRows(std::move(published.rows))
 {
+    m_categoryDialog.m_initialNames = published.captions;
 }
 
 void CTabloomDlg::DoDataExchange(CDataExchange* dataExchange)
@@ -59,6 +64,7 @@ bool CTabloomDlg::OnInitDialog()
         } else {
             m_recordList.InsertColumn(0, m_categoryNames[0], ColumnFormat::Left, res::kRecordListColumnWidth);
             m_recordList.InsertColumn(1, m_categoryNames[1], ColumnFormat::Left, res::kRecordListColumnWidth, 1);
+            m_recordList.AppendItems(std::exchange(m_publishedRows, {}));
         }
     } else {
         m_categoryNames = m_categoryDialog.m_names;
@@ -141,7 +147,7 @@ void CTabloomDlg::OnClearAll()
 void CTabloomDlg::OnFinish()
 {
     try {
-        ReportPublishResult(Publish(ReadRecords(), ReadCaptions(), std::filesystem::current_path()));
+        ReportPublishResult(Publish(ReadRecords(), ReadCaptions(), m_folder));
     } catch (const std::bad_alloc&) {
         AfxMessageBox(IDS_OUT_OF_MEMORY);
     }
@@ -156,7 +162,7 @@ void CTabloomDlg::OnEnterWithoutButton()
 // again opens the page again from the same server.
 void CTabloomDlg::OnViewInBrowser()
 {
-    const QString folder = QDir::currentPath();
+    const QString folder = QDir(QFile::decodeName(m_folder.c_str())).absolutePath();
     if (!PageServer::HasPage(folder)) {
         AfxMessageBox(IDS_PRESS_FINISH_FIRST);
         return;

@@ -99,3 +99,8 @@ constexpr unsigned IDS_CLI_VIEW_ONLY = 156;
 constexpr unsigned IDS_CLI_ONE_FOLDER = 157;
 constexpr unsigned IDS_CLI_TRY_HELP = 158;
 constexpr unsigned IDS_CLI_HELP = 159;
+// Opening a folder: the command line's --choose-folder and the folder chooser.
+constexpr unsigned IDS_CLI_CHOOSE_FOLDER = 170;
+constexpr unsigned IDS_CLI_FOLDER_OR_CHOOSE = 171;
+constexpr unsigned IDS_CLI_NOT_WITH_VIEW = 172;
+constexpr unsigned IDS_CHOOSE_FOLDER = 173;
