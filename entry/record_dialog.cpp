@@ -162,7 +162,7 @@ void CTabloomDlg::OnEnterWithoutButton()
 // again opens the page again from the same server.
 void CTabloomDlg::OnViewInBrowser()
 {
-    const QString folder = QDir(QFile::decodeName(m_folder.c_str())).absolutePath();
+    const QString folder = FolderPath();
     if (!PageServer::HasPage(folder)) {
         AfxMessageBox(IDS_PRESS_FINISH_FIRST);
         return;
@@ -177,6 +177,11 @@ void CTabloomDlg::OnViewInBrowser()
     }
     if (!QDesktopServices::openUrl(m_pageServer->PageUrl()))
         AfxMessageBox(FillString(IDS_OPEN_BY_HAND, m_pageServer->PageUrl().toString()));
+}
+
+QString CTabloomDlg::FolderPath() const
+{
+    return QDir(QFile::decodeName(m_folder.c_str())).absolutePath();
 }
 
 // The rows of the record list, cells 1 to 4 as the list gives them. The count is asked again

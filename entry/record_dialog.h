@@ -46,6 +46,8 @@ private:
 
     std::vector<Record> ReadRecords() const;
     Captions ReadCaptions() const;
+    // The folder Finish writes to, as an absolute path.
+    QString FolderPath() const;
     void ReportPublishResult(const PublishResult& result);
     void AppendAboutEntry();
     void AppendViewInBrowserEntry();

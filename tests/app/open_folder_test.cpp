@@ -246,7 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<UnreadableCase>& info) { return info.param.name; });
 
 // The person's home and XDG folders, for the life of the object: a fresh home, and a Documents
-// folder named in user-dirs.dirs only when asked for.
+// folder named in user-dirs.dirs only when asked for. The configuration, where Qt's file dialog
+// keeps the places it visited, is a folder of its own.
 class TemporaryHome
 {
 public:
@@ -255,9 +256,8 @@ public:
         , m_previousConfig(qgetenv("XDG_CONFIG_HOME"))
     {
         qputenv("HOME", QByteArray::fromStdString(m_home.Path().string()));
-        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((m_home / ".config").string()));
-        fs::create_directory(m_home / ".config");
-        WriteFile(m_home / ".config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_configuration.Path().string()));
+        WriteFile(m_configuration / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
         if (withDocuments)
             fs::create_directory(m_home / "Papers");
     }
@@ -274,6 +274,7 @@ private:
     QByteArray m_previousHome;
     QByteArray m_previousConfig;
     TemporaryFolder m_home;
+    TemporaryFolder m_configuration;
 };
 
 StartOptions ChooseFolder()
