@@ -129,7 +129,7 @@ TEST(ProgramTest, EscapeInTheFirstDialogEndsItWithoutWritingAFile)
     TemporaryFolder folder;
     const ProgramEnd end = RunPressingEscape(folder.Path(), {});
     ASSERT_TRUE(end.ended) << "Escape never ended the program";
-    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path())) << "the program wrote a file";
 }
 
@@ -174,7 +174,7 @@ TEST_P(FolderStartTest, EscapeEndsTheProgramAndTheFolderStaysAsItWas)
 
     const ProgramEnd end = RunPressingEscape(current.Path(), {QString::fromStdString(published.Path().string())});
     ASSERT_TRUE(end.ended) << "Escape never ended the program";
-    EXPECT_EQ(end.exitCode, c.exitCode);
+    EXPECT_EQ(end.exitCode, c.exitCode) << end.standardError.toStdString();
     std::string expected = c.standardError;
     if (const auto at = expected.find("{folder}"); at != std::string::npos)
         expected.replace(at, 8, published.Path().string());
