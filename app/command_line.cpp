@@ -37,6 +37,7 @@ CommandLine::CommandLine()
     , m_viewOption(QStringLiteral("view"), CommandLineText(IDS_CLI_VIEW))
     , m_noBrowserOption(QStringLiteral("no-browser"), CommandLineText(IDS_CLI_NO_BROWSER))
     , m_portOption(QStringLiteral("port"), CommandLineText(IDS_CLI_PORT), QStringLiteral("N"))
+    , m_chooseFolderOption(QStringLiteral("choose-folder"), CommandLineText(IDS_CLI_CHOOSE_FOLDER))
 {
     m_parser.setApplicationDescription(CommandLineText(IDS_CLI_DESCRIPTION));
     // Qt's own --help-all would list options of Qt that are read only by an application object,
@@ -45,6 +46,7 @@ CommandLine::CommandLine()
     m_parser.addOption(m_viewOption);
     m_parser.addOption(m_noBrowserOption);
     m_parser.addOption(m_portOption);
+    m_parser.addOption(m_chooseFolderOption);
     m_parser.addPositionalArgument(QStringLiteral("FOLDER"), CommandLineText(IDS_CLI_FOLDER), QStringLiteral("[FOLDER]"));
 }
 
@@ -58,17 +60,18 @@ StartOptions CommandLine::Parse(const QStringList& arguments)
         return WithAction(StartAction::Version);
 
     const QStringList folders = m_parser.positionalArguments();
+    if (folders.size() > 1)
+        return Error(CommandLineText(IDS_CLI_ONE_FOLDER));
     if (!m_parser.isSet(m_viewOption)) {
-        for (const auto& [given, name] : {std::pair{!folders.isEmpty(), QStringLiteral("FOLDER")},
-                                          std::pair{m_parser.isSet(m_noBrowserOption), QStringLiteral("--no-browser")},
+        for (const auto& [given, name] : {std::pair{m_parser.isSet(m_noBrowserOption), QStringLiteral("--no-browser")},
                                           std::pair{m_parser.isSet(m_portOption), QStringLiteral("--port")}}) {
             if (given)
                 return Error(CommandLineText(IDS_CLI_VIEW_ONLY, {name}));
         }
-        return WithAction(StartAction::RecordDialog);
+        return RecordDialogOptions(folders);
     }
-    if (folders.size() > 1)
-        return Error(CommandLineText(IDS_CLI_ONE_FOLDER));
+    if (m_parser.isSet(m_chooseFolderOption))
+        return Error(CommandLineText(IDS_CLI_NOT_WITH_VIEW, {QStringLiteral("--choose-folder")}));
 
     StartOptions options = WithAction(StartAction::View);
     options.folder = folders.isEmpty() ? QStringLiteral(".") : folders.front();
@@ -92,6 +95,20 @@ void CommandLine::ShowHelp()
 void CommandLine::ShowVersion()
 {
     m_parser.showVersion();
+}
+
+StartOptions CommandLine::RecordDialogOptions(const QStringList& folders) const
+{
+    const bool chooseFolder = m_parser.isSet(m_chooseFolderOption);
+    if (chooseFolder && !folders.isEmpty())
+        return Error(CommandLineText(IDS_CLI_FOLDER_OR_CHOOSE));
+    // An empty FOLDER names no folder; taken as none, Finish would write into the current one.
+    if (!folders.isEmpty() && folders.front().isEmpty())
+        return Error(CommandLineText(IDS_CLI_NO_FOLDER, {QStringLiteral("\"\"")}));
+    StartOptions options = WithAction(StartAction::RecordDialog);
+    options.folder = folders.value(0);
+    options.chooseFolder = chooseFolder;
+    return options;
 }
 
 StartOptions CommandLine::Error(const QString& error) const

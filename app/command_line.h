@@ -18,8 +18,12 @@ enum class StartAction
 struct StartOptions
 {
     StartAction action = StartAction::RecordDialog;
+    // RecordDialog: the folder Finish writes to and whose published table opens again; empty for
+    // "tabloom" alone, which writes into the current folder and reads nothing.
     // View: the folder to serve, the browser to open or not, and the port (0: the system's choice).
     QString folder;
+    // RecordDialog: ask for the folder in a folder chooser first.
+    bool chooseFolder = false;
     bool openBrowser = true;
     quint16 port = 0;
     // Error: what was wrong, in words for the person who typed the command.
@@ -27,6 +31,7 @@ struct StartOptions
 };
 
 // The program's command line. "tabloom" alone opens the record dialog as it always did;
+// "tabloom FOLDER" and "tabloom --choose-folder" open it on a folder, reading what was published there;
 // "tabloom --view [FOLDER] [--no-browser] [--port N]" shows a published folder in the browser.
 // Parsing looks at no file and starts nothing, so it is done before any application object
 // exists: which one the program needs depends on the answer.
@@ -43,6 +48,7 @@ public:
     [[noreturn]] void ShowVersion();
 
 private:
+    StartOptions RecordDialogOptions(const QStringList& folders) const;
     StartOptions Error(const QString& error) const;
 
     QCommandLineParser m_parser;
@@ -51,6 +57,7 @@ private:
     QCommandLineOption m_viewOption;
     QCommandLineOption m_noBrowserOption;
     QCommandLineOption m_portOption;
+    QCommandLineOption m_chooseFolderOption;
 };
 
 // A string-table entry with its placeholders filled, as the command line's texts are.

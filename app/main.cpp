@@ -1,24 +1,11 @@
 #include "app/command_line.h"
-#include "app/tabloom_app.h"
+#include "app/record_command.h"
 #include "app/view_command.h"
 #include "res/resource.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <cstdio>
-
-namespace {
-
-CTabloomApp theApp;
-
-int RunRecordDialog(int argc, char* argv[])
-{
-    QApplication application(argc, argv);
-    theApp.InitInstance();
-    return theApp.ExitInstance();
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -27,7 +14,7 @@ int main(int argc, char* argv[])
     const StartOptions options = commandLine.Parse(ArgumentList(argc, argv));
     switch (options.action) {
     case StartAction::RecordDialog:
-        return RunRecordDialog(argc, argv);
+        return RunRecordDialog(argc, argv, options);
     case StartAction::View:
         return RunView(argc, argv, options);
     case StartAction::Help: {

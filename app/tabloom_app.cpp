@@ -2,10 +2,16 @@
 
 #include "entry/record_dialog.h"
 
+CTabloomApp::CTabloomApp(std::filesystem::path folder, PublishedRecords published)
+    : m_folder(std::move(folder))
+    , m_published(std::move(published))
+{
+}
+
 bool CTabloomApp::InitInstance()
 {
     CWinApp::InitInstance();
-    CTabloomDlg dialog;
+    CTabloomDlg dialog(m_folder, std::move(m_published));
     SetMainWindow(&dialog);
     dialog.DoModal();
     SetMainWindow(nullptr);

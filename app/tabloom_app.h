@@ -1,11 +1,22 @@
 #pragma once
 
+#include "entry/published_folder.h"
 #include "toolkit/win_app.h"
+
+#include <filesystem>
 
 // The application: it runs the record-entry dialog as its main window and ends with it.
 class CTabloomApp : public CWinApp
 {
 public:
+    // The window's Finish writes into folder ("." is the current folder); published, read from
+    // that folder before, fills the window when it opens.
+    explicit CTabloomApp(std::filesystem::path folder = ".", PublishedRecords published = {});
+
     // Always false: the program has no message loop of its own beyond the dialog's.
     bool InitInstance() override;
+
+private:
+    std::filesystem::path m_folder;
+    PublishedRecords m_published;
 };

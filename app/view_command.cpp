@@ -1,6 +1,7 @@
 #include "view_command.h"
 
 #include "app/command_line.h"
+#include "app/start_errors.h"
 #include "app/stop_signals.h"
 #include "res/resource.h"
 #include "serve/page_server.h"
@@ -15,24 +16,14 @@
 
 namespace {
 
-void PrintError(const QString& message)
-{
-    std::fprintf(stderr, "tabloom: %s\n", qPrintable(message));
-}
-
 // Whether the folder holds a page; if not, says why.
 bool CheckFolder(const QString& folder)
 {
-    const QFileInfo info(folder);
-    const QString path = info.absoluteFilePath();
-    if (!info.exists())
-        PrintError(CommandLineText(IDS_CLI_NO_FOLDER, {path}));
-    else if (!info.isDir())
-        PrintError(CommandLineText(IDS_CLI_NOT_A_FOLDER, {path}));
-    else if (!PageServer::HasPage(folder))
-        PrintError(CommandLineText(IDS_CLI_NO_PAGE, {path}));
-    else
+    if (!CheckFolderArgument(folder))
+        return false;
+    if (PageServer::HasPage(folder))
         return true;
+    PrintStartError(CommandLineText(IDS_CLI_NO_PAGE, {QFileInfo(folder).absoluteFilePath()}));
     return false;
 }
 
@@ -56,15 +47,15 @@ int RunView(int argc, char* argv[], const StartOptions& options)
 
     PageServer server(QFileInfo(options.folder).absoluteFilePath());
     if (!server.Listen(options.port)) {
-        PrintError(CommandLineText(IDS_CLI_NOT_SERVED, {QString::number(options.port), server.ErrorString()}));
+        PrintStartError(CommandLineText(IDS_CLI_NOT_SERVED, {QString::number(options.port), server.ErrorString()}));
         return 1;
     }
     std::printf("%s\n", qPrintable(server.PageUrl().toString()));
     std::fflush(stdout);
 
     if (options.openBrowser && !canOpenBrowser)
-        PrintError(CommandLineText(IDS_CLI_NO_DISPLAY));
+        PrintStartError(CommandLineText(IDS_CLI_NO_DISPLAY));
     else if (canOpenBrowser && !QDesktopServices::openUrl(server.PageUrl()))
-        PrintError(CommandLineText(IDS_CLI_BROWSER_FAILED));
+        PrintStartError(CommandLineText(IDS_CLI_BROWSER_FAILED));
     return application->exec();
 }

@@ -12,9 +12,11 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 
 #include <filesystem>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -28,10 +30,13 @@ QString FillString(unsigned id, const QString& argument)
 
 } // namespace
 
-CTabloomDlg::CTabloomDlg()
+CTabloomDlg::CTabloomDlg(std::filesystem::path folder, PublishedRecords published)
     : CDialog(IDD_TABLOOM_DIALOG)
     , m_icon(LoadIcon(IDR_MAINFRAME))
+    , m_folder(std::move(folder))
+    , m_publishedRows(std::move(published.rows))
 {
+    m_categoryDialog.m_initialNames = published.captions;
 }
 
 void CTabloomDlg::DoDataExchange(CDataExchange* dataExchange)
@@ -63,6 +68,7 @@ bool CTabloomDlg::OnInitDialog()
         } else {
             m_recordList.InsertColumn(0, m_categoryNames[0], ColumnFormat::Left, res::kRecordListColumnWidth);
             m_recordList.InsertColumn(1, m_categoryNames[1], ColumnFormat::Left, res::kRecordListColumnWidth, 1);
+            m_recordList.AppendItems(std::exchange(m_publishedRows, {}));
         }
     } else {
         m_categoryNames = m_categoryDialog.m_names;
@@ -147,7 +153,7 @@ void CTabloomDlg::OnClearAll()
 void CTabloomDlg::OnFinish()
 {
     try {
-        ReportPublishResult(Publish(ReadRecords(), ReadCaptions(), std::filesystem::current_path()));
+        ReportPublishResult(Publish(ReadRecords(), ReadCaptions(), m_folder));
     } catch (const std::bad_alloc&) {
         AfxMessageBox(IDS_OUT_OF_MEMORY);
     }
@@ -162,7 +168,7 @@ void CTabloomDlg::OnEnterWithoutButton()
 // again opens the page again from the same server.
 void CTabloomDlg::OnViewInBrowser()
 {
-    const QString folder = QDir::currentPath();
+    const QString folder = FolderPath();
     if (!PageServer::HasPage(folder)) {
         AfxMessageBox(IDS_PRESS_FINISH_FIRST);
         return;
@@ -181,7 +187,7 @@ void CTabloomDlg::OnViewInBrowser()
 
 void CTabloomDlg::OnSavePage()
 {
-    const QString folder = QDir::currentPath();
+    const QString folder = FolderPath();
     if (!PageServer::HasPage(folder)) {
         AfxMessageBox(IDS_SAVE_PRESS_FINISH_FIRST);
         return;
@@ -192,6 +198,11 @@ void CTabloomDlg::OnSavePage()
         return;
     if (const auto problem = ExportPage(folder.toStdString(), file.toStdString(), EmulationScript().toStdString()))
         AfxMessageBox(QString::fromStdString(*problem));
+}
+
+QString CTabloomDlg::FolderPath() const
+{
+    return QDir(QFile::decodeName(m_folder.c_str())).absolutePath();
 }
 
 // The rows of the record list, cells 1 to 4 as the list gives them. The count is asked again

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entry/category_dialog.h"
+#include "entry/published_folder.h"
 
 #include "toolkit/dialog.h"
 #include "toolkit/edit.h"
@@ -13,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -22,7 +24,10 @@
 class CTabloomDlg : public CDialog
 {
 public:
-    CTabloomDlg();
+    // Finish writes into folder ("." is the current folder, wherever that is at the time).
+    // published, read from that folder before, fills the category dialog's fields and, once its
+    // names are taken, the record list.
+    explicit CTabloomDlg(std::filesystem::path folder = ".", PublishedRecords published = {});
 
 protected:
     void DoDataExchange(CDataExchange* dataExchange) override;
@@ -42,6 +47,8 @@ private:
 
     std::vector<Record> ReadRecords() const;
     Captions ReadCaptions() const;
+    // The folder Finish writes to, as an absolute path.
+    QString FolderPath() const;
     void ReportPublishResult(const PublishResult& result);
     void AppendAboutEntry();
     void AppendMenuEntry(unsigned commandId, unsigned textId);
@@ -56,6 +63,9 @@ private:
     std::int32_t m_reinitialising = 0;
     std::int32_t m_column3Inserted = 0;
     std::int32_t m_column4Inserted = 0;
+    std::filesystem::path m_folder;
+    // Handed to the record list at the start, then empty.
+    std::vector<ListRow> m_publishedRows;
     // Serves the folder Finish writes to from the first View in Browser until the window closes.
     std::unique_ptr<PageServer> m_pageServer;
 };

@@ -111,3 +111,8 @@ constexpr unsigned IDS_EXPORT_NOT_TABLOOMS_PAGE = 186;
 constexpr unsigned IDS_EXPORT_END_TAG = 187;
 constexpr unsigned IDS_CLI_EXPORT_PAGE = 188;
 constexpr unsigned IDS_SAVE_PAGE_NAME = 189;
+// Opening a folder: the command line's --choose-folder and the folder chooser.
+constexpr unsigned IDS_CLI_CHOOSE_FOLDER = 170;
+constexpr unsigned IDS_CLI_FOLDER_OR_CHOOSE = 171;
+constexpr unsigned IDS_CLI_NOT_WITH_VIEW = 172;
+constexpr unsigned IDS_CHOOSE_FOLDER = 173;

@@ -110,12 +110,15 @@ constexpr StringEntry kStringTable[] = {
     {142, "The browser could not be started. Open this address in a browser:\n%s"},
     {143, "The page could not be shown: %s"},
     {144, "Turns a hand-typed table into a web page that can be sorted and searched. "
-          "Without options it opens the window in which you type the table."},
+          "Without options it opens the window in which you type the table, and Finish writes the page into "
+          "the current folder. With FOLDER, Finish writes into FOLDER, and a table published there before opens "
+          "again to be changed. With --choose-folder (as the application menu starts it), a folder chooser asks "
+          "for that folder first."},
     {145, "Show the page published in FOLDER (the current folder if none is named) in the default browser. "
           "Tabloom serves it to this computer only, until Ctrl+C."},
     {146, "With --view: print the page's address and open no browser. Needs no display."},
     {147, "With --view: serve on port N (1 to 65535) instead of one the system chooses."},
-    {148, "The folder Finish wrote to (with --view)."},
+    {148, "The folder Finish writes to, whose published table opens again; with --view, the folder to show."},
     {149, "There is no folder %s."},
     {150, "%s is not a folder."},
     {151, "There is no page in %s yet (no db.htm). Start Tabloom in that folder, type your records and press Finish first."},
@@ -139,6 +142,11 @@ constexpr StringEntry kStringTable[] = {
     {188, "Save the page published in FOLDER (the current folder if none is named) as FILE: one file that "
           "shows the table in today's browsers, opened from disk or from any web host."},
     {189, "db-today.htm"},
+    {170, "First choose the folder in a folder chooser, which opens in your Documents folder (your home folder "
+          "if there is none), then go on as with FOLDER. Cancel ends Tabloom without writing anything."},
+    {171, "Name a FOLDER or --choose-folder, not both."},
+    {172, "%s does not go with --view."},
+    {173, "Choose the Folder for Your Table"},
 };
 
 } // namespace

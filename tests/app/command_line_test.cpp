@@ -14,6 +14,7 @@ struct ParseCase
     quint16 port = 0;
     // For errors: a piece of what the person is told.
     QString errorPart = {};
+    bool chooseFolder = false;
 };
 
 void PrintTo(const ParseCase& parseCase, std::ostream* out)
@@ -31,6 +32,10 @@ TEST_P(CommandLineTest, ParsesIntoWhatTheStartAsksFor)
     CommandLine commandLine;
     const StartOptions options = commandLine.Parse(QStringList{"tabloom"} + c.arguments);
     EXPECT_EQ(options.action, c.action) << options.error.toStdString();
+    if (c.action == StartAction::RecordDialog) {
+        EXPECT_EQ(options.folder, c.folder);
+        EXPECT_EQ(options.chooseFolder, c.chooseFolder);
+    }
     if (c.action == StartAction::View) {
         EXPECT_EQ(options.folder, c.folder);
         EXPECT_EQ(options.openBrowser, c.openBrowser);
@@ -55,7 +60,15 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"NoBrowserAndPort", {"--view", "--no-browser", "--port", "8080"}, StartAction::View, ".", false, 8080},
         ParseCase{"PortWithEquals", {"--port=65535", "--view", "x"}, StartAction::View, "x", true, 65535},
         ParseCase{"UnknownOption", {"--bogus"}, StartAction::Error, {}, true, 0, "bogus"},
-        ParseCase{"FolderWithoutView", {"records"}, StartAction::Error, {}, true, 0, "FOLDER goes with --view"},
+        ParseCase{"Folder", {"records"}, StartAction::RecordDialog, "records"},
+        ParseCase{"ChooseFolder", {"--choose-folder"}, StartAction::RecordDialog, {}, true, 0, {}, true},
+        ParseCase{"FolderAndChooseFolder", {"records", "--choose-folder"}, StartAction::Error, {}, true, 0, "not both"},
+        ParseCase{"ChooseFolderWithView", {"--view", "--choose-folder"}, StartAction::Error, {}, true, 0,
+                  "--choose-folder does not go with --view"},
+        ParseCase{"TwoFoldersWithoutView", {"a", "b"}, StartAction::Error, {}, true, 0, "Only one FOLDER"},
+        ParseCase{"EmptyFolder", {""}, StartAction::Error, {}, true, 0, "There is no folder \"\""},
+        ParseCase{"FolderWithNoBrowser", {"records", "--no-browser"}, StartAction::Error, {}, true, 0,
+                  "--no-browser goes with --view"},
         ParseCase{"NoBrowserWithoutView", {"--no-browser"}, StartAction::Error, {}, true, 0, "--no-browser goes with --view"},
         ParseCase{"PortWithoutView", {"--port", "80"}, StartAction::Error, {}, true, 0, "--port goes with --view"},
         ParseCase{"TwoFolders", {"--view", "a", "b"}, StartAction::Error, {}, true, 0, "Only one FOLDER"},

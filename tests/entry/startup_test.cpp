@@ -1,4 +1,4 @@
-// The real program, started as a person starts it, in an empty folder.
+// The real program, started as a person starts it: in an empty folder, and on a folder published to.
 //
 // Under QT_QPA_PLATFORM=offscreen nothing outside the process can send it a key, and SIGTERM would
 // end it the way no user does, skipping its own ending. So the program runs on Qt's VNC platform,
@@ -6,7 +6,9 @@
 // the wire until the program ends. An Escape that comes before the category dialog is up reaches
 // no window and is lost; the first that reaches the dialog leaves it without a name, and the
 // program ends at once. The program's own ending, exit status 0, is thus proof that its first
-// dialog was up and took the key.
+// dialog was up and took the key. Likewise the message box about a db.xml that cannot be read:
+// the program waits in it, and ends only once Escape has reached it.
+#include "publish/publish.h"
 #include "tests/support/test_folder.h"
 
 #include <QDeadlineTimer>
@@ -18,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -78,37 +82,116 @@ void SendKey(QTcpSocket& socket, quint32 keySymbol)
     socket.flush();
 }
 
-TEST(ProgramTest, EscapeInTheFirstDialogEndsItWithoutWritingAFile)
+// How a run of the program ended.
+struct ProgramEnd
 {
-    TemporaryFolder folder;
+    bool ended = false;
+    int exitCode = -1;
+    QString standardError;
+};
+
+// Runs the program in the folder with the arguments and presses Escape until it ends.
+ProgramEnd RunPressingEscape(const std::filesystem::path& folder, const QStringList& arguments)
+{
     const quint16 port = FreePort();
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", QStringLiteral("vnc:size=800x600:port=%1").arg(port));
     program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(QString::fromStdString(folder.Path().string()));
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(TABLOOM_EXECUTABLE, {});
-    ASSERT_TRUE(program.waitForStarted(kTimeoutMilliseconds)) << program.errorString().toStdString();
+    program.setWorkingDirectory(QString::fromStdString(folder.string()));
+    program.start(TABLOOM_EXECUTABLE, arguments);
+    EXPECT_TRUE(program.waitForStarted(kTimeoutMilliseconds)) << program.errorString().toStdString();
 
     QTcpSocket socket;
     const QDeadlineTimer deadline(kTimeoutMilliseconds);
     do {
         socket.connectToHost(QHostAddress::LocalHost, port);
     } while (!socket.waitForConnected(100) && program.state() == QProcess::Running && !deadline.hasExpired());
-    ASSERT_EQ(socket.state(), QAbstractSocket::ConnectedState) << "the program never listened on port " << port;
-    ASSERT_TRUE(Handshake(socket));
+    EXPECT_EQ(socket.state(), QAbstractSocket::ConnectedState) << "the program never listened on port " << port;
+    EXPECT_TRUE(Handshake(socket));
 
     while (!program.waitForFinished(100) && !deadline.hasExpired())
         SendKey(socket, kEscapeKeySymbol);
+    ProgramEnd end;
     if (program.state() != QProcess::NotRunning) {
         program.kill();
         program.waitForFinished();
-        FAIL() << "Escape never ended the program";
+        return end;
     }
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
+    end.ended = program.exitStatus() == QProcess::NormalExit;
+    end.exitCode = program.exitCode();
+    end.standardError = QString::fromLocal8Bit(program.readAllStandardError());
+    return end;
+}
+
+TEST(ProgramTest, EscapeInTheFirstDialogEndsItWithoutWritingAFile)
+{
+    TemporaryFolder folder;
+    const ProgramEnd end = RunPressingEscape(folder.Path(), {});
+    ASSERT_TRUE(end.ended) << "Escape never ended the program";
+    EXPECT_EQ(end.exitCode, 0) << end.standardError.toStdString();
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path())) << "the program wrote a file";
 }
+
+// Every file in the folder with its bytes.
+std::map<std::filesystem::path, std::string> Contents(const std::filesystem::path& folder)
+{
+    std::map<std::filesystem::path, std::string> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        contents[entry.path().filename()] = ReadFile(entry.path());
+    return contents;
+}
+
+// A folder published to: its table opens again, and Escape in the category dialog leaves it as it
+// was. A db.xml that cannot be read is named in a message box, which Escape dismisses, and on
+// standard error; the program then ends with 1.
+struct FolderStartCase
+{
+    const char* name;
+    std::string recordData;
+    int exitCode;
+    std::string standardError;
+};
+
+void PrintTo(const FolderStartCase& startCase, std::ostream* out)
+{
+    *out << startCase.name;
+}
+
+class FolderStartTest : public testing::TestWithParam<FolderStartCase>
+{
+};
+
+TEST_P(FolderStartTest, EscapeEndsTheProgramAndTheFolderStaysAsItWas)
+{
+    const FolderStartCase& c = GetParam();
+    TemporaryFolder current;
+    TemporaryFolder published;
+    ASSERT_TRUE(Publish({{"Ann", "Leeds", "", ""}}, {"Name", "Town", "", ""}, published.Path()).notWritten.empty());
+    if (!c.recordData.empty())
+        WriteFile(published / "db.xml", c.recordData);
+    const auto before = Contents(published.Path());
+
+    const ProgramEnd end = RunPressingEscape(current.Path(), {QString::fromStdString(published.Path().string())});
+    ASSERT_TRUE(end.ended) << "Escape never ended the program";
+    EXPECT_EQ(end.exitCode, c.exitCode) << end.standardError.toStdString();
+    std::string expected = c.standardError;
+    if (const auto at = expected.find("{folder}"); at != std::string::npos)
+        expected.replace(at, 8, published.Path().string());
+    const std::string standardError = end.standardError.toStdString();
+    if (expected.empty())
+        EXPECT_EQ(standardError.find("tabloom:"), std::string::npos) << standardError;
+    else
+        EXPECT_NE(standardError.find(expected), std::string::npos) << standardError;
+    EXPECT_EQ(Contents(published.Path()), before);
+    EXPECT_TRUE(std::filesystem::is_empty(current.Path())) << "the program wrote into the current folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, FolderStartTest,
+    testing::Values(FolderStartCase{"Published", "", 0, ""},
+                    FolderStartCase{"RecordDataNotXml", "<db>\r\n<dbparent><fld1>Ann</fld2>", 1,
+                                    "tabloom: Tabloom cannot read {folder}/db.xml at line 2, column "}),
+    [](const testing::TestParamInfo<FolderStartCase>& info) { return info.param.name; });
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "entry/record_dialog.h"
+#include "publish/publish.h"
 #include "record_session.h"
 #include "res/resource.h"
 #include "tests/support/current_folder.h"
@@ -141,6 +142,30 @@ TEST_F(ViewInBrowserTest, BrowserThatCannotStartLeavesTheAddressToOpenByHand)
         << driver.messages()[0].text.toStdString();
     EXPECT_TRUE(page.startsWith("HTTP/1.1 200"));
     EXPECT_TRUE(page.contains(kEmulationElement));
+}
+
+// Opened on a folder, the window serves that folder, not the current one.
+TEST(ViewInBrowserFolderTest, ServesTheFolderTheWindowWasOpenedOn)
+{
+    TemporaryCurrentFolder current;
+    TemporaryFolder published;
+    ASSERT_TRUE(Publish({{"Ann", "Elm", "", ""}}, {"Club", "Town", "", ""}, published.Path()).notWritten.empty());
+    BrowserStandIn browser;
+    ModalDriver driver;
+    CTabloomDlg dialog(published.Path());
+    QByteArray page;
+    StartWithNames(driver, {"Name", "Address", "", ""});
+    driver.OnDialog("Tabloom", [&](QWidget* window) {
+        ChooseViewInBrowser(driver, window, [](QWidget* w) { user::RightClick(w); });
+        if (!browser.openedUrls.isEmpty())
+            page = FetchPage(browser.openedUrls.back());
+        user::Press(window, Qt::Key_Escape);
+    });
+    dialog.DoModal();
+    ASSERT_EQ(browser.openedUrls.size(), 1);
+    EXPECT_TRUE(page.contains("VALUE=\"Club\"")) << page.left(200).toStdString();
+    EXPECT_TRUE(driver.messages().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(current.Path()));
 }
 
 } // namespace

@@ -31,6 +31,9 @@ desktop="$prefix/share/applications/$app_id.desktop"
 desktop-file-validate "$desktop" || failures=$((failures + 1))
 grep -qx 'Name=Tabloom' "$desktop" || { echo "desktop entry lacks Name=Tabloom"; failures=$((failures + 1)); }
 grep -qx "Icon=$app_id" "$desktop" || { echo "desktop entry names another icon"; failures=$((failures + 1)); }
+# Started from the menu, Tabloom asks for the folder rather than writing into the home folder.
+grep -qx 'Exec=tabloom --choose-folder' "$desktop" \
+    || { echo "desktop entry does not start the folder chooser"; failures=$((failures + 1)); }
 grep -Eq '^Categories=.*\bOffice;' "$desktop" && grep -Eq '^Categories=.*\bDatabase;' "$desktop" \
     || { echo "desktop entry lacks the Office and Database categories"; failures=$((failures + 1)); }
 appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" || failures=$((failures + 1))

@@ -1,0 +1,74 @@
+#include "record_command.h"
+
+#include "app/command_line.h"
+#include "app/start_errors.h"
+#include "app/tabloom_app.h"
+#include "entry/published_folder.h"
+#include "res/resource.h"
+#include "toolkit/string_resources.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QStandardPaths>
+
+#include <filesystem>
+#include <variant>
+
+namespace {
+
+// The Documents folder of the user's XDG folders, or home where there is none.
+QString StartingFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+}
+
+// The folder the person chooses, or nothing after Cancel.
+QString ChooseFolder()
+{
+    return QFileDialog::getExistingDirectory(nullptr, LoadString(IDS_CHOOSE_FOLDER), StartingFolder());
+}
+
+int RunWindow(std::filesystem::path folder, PublishedRecords published)
+{
+    CTabloomApp application(std::move(folder), std::move(published));
+    application.InitInstance();
+    return application.ExitInstance();
+}
+
+int ReportReadFailure(const ReadFailure& failure)
+{
+    const QString message = QString::fromStdString(DescribeReadFailure(failure));
+    PrintStartError(message);
+    AfxMessageBox(message);
+    return 1;
+}
+
+} // namespace
+
+int RunRecordDialog(int argc, char* argv[], const StartOptions& options)
+{
+    if (!options.folder.isEmpty() && !CheckFolderArgument(options.folder))
+        return 1;
+    QApplication application(argc, argv);
+    return RunRecordDialog(options);
+}
+
+int RunRecordDialog(const StartOptions& options)
+{
+    const QString folder = options.chooseFolder ? ChooseFolder() : options.folder;
+    if (options.chooseFolder && folder.isEmpty())
+        return 0;
+    if (folder.isEmpty())
+        return RunWindow(".", {});
+
+    const std::filesystem::path path(QFile::encodeName(QDir(folder).absolutePath()).toStdString());
+    PublishedFolder published = ReadPublishedFolder(path);
+    if (const auto* failure = std::get_if<ReadFailure>(&published))
+        return ReportReadFailure(*failure);
+    if (auto* records = std::get_if<PublishedRecords>(&published))
+        return RunWindow(path, std::move(*records));
+    return RunWindow(path, {});
+}

@@ -1,0 +1,23 @@
+#include "start_errors.h"
+
+#include "app/command_line.h"
+#include "res/resource.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+
+void PrintStartError(const QString& message)
+{
+    std::fprintf(stderr, "tabloom: %s\n", qPrintable(message));
+}
+
+bool CheckFolderArgument(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (info.isDir())
+        return true;
+    const QString path = info.absoluteFilePath();
+    PrintStartError(CommandLineText(info.exists() ? IDS_CLI_NOT_A_FOLDER : IDS_CLI_NO_FOLDER, {path}));
+    return false;
+}

@@ -1,0 +1,78 @@
+// tabloom FOLDER started without a display: a FOLDER that is no folder is refused before the
+// program needs one, so the refusal itself proves that no window was opened.
+#include "tabloom_process.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every file under the folder with its bytes.
+std::map<fs::path, std::string> Contents(const fs::path& folder)
+{
+    std::map<fs::path, std::string> contents;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        contents[entry.path()] = entry.is_regular_file() ? ReadFile(entry.path()) : std::string("(folder)");
+    return contents;
+}
+
+struct FolderFailureCase
+{
+    const char* name;
+    std::function<QStringList(const TemporaryFolder&)> arguments;
+    int exitCode;
+    // What standard error says after "tabloom: ", with {folder} for the folder's path.
+    std::string message;
+};
+
+void PrintTo(const FolderFailureCase& failureCase, std::ostream* out)
+{
+    *out << failureCase.name;
+}
+
+class FolderFailureTest : public testing::TestWithParam<FolderFailureCase>
+{
+};
+
+TEST_P(FolderFailureTest, SaysWhyOnStandardErrorAndWritesNothing)
+{
+    const FolderFailureCase& c = GetParam();
+    TemporaryFolder folder;
+    WriteFile(folder / "notes.txt", "kept");
+    const auto before = Contents(folder.Path());
+
+    Tabloom tabloom(c.arguments(folder), folder.Path());
+    EXPECT_EQ(tabloom.ExitCode(), c.exitCode);
+    std::string expected = c.message;
+    if (const auto at = expected.find("{folder}"); at != std::string::npos)
+        expected.replace(at, 8, folder.Path().string());
+    EXPECT_TRUE(tabloom.StandardError().toStdString().starts_with("tabloom: " + expected + "\n"))
+        << tabloom.StandardError().toStdString();
+    EXPECT_EQ(tabloom.StandardOutput(), "");
+    EXPECT_EQ(Contents(folder.Path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FolderFailureTest,
+    testing::Values(
+        FolderFailureCase{"MissingFolder",
+                          [](const TemporaryFolder& f) { return QStringList{FolderArgument(f) + "/records"}; }, 1,
+                          "There is no folder {folder}/records."},
+        FolderFailureCase{"MissingFolderNamedRelatively", [](const TemporaryFolder&) { return QStringList{"records"}; },
+                          1, "There is no folder {folder}/records."},
+        FolderFailureCase{"FileInsteadOfFolder",
+                          [](const TemporaryFolder& f) { return QStringList{FolderArgument(f) + "/notes.txt"}; }, 1,
+                          "{folder}/notes.txt is not a folder."},
+        FolderFailureCase{"EmptyFolderName", [](const TemporaryFolder&) { return QStringList{""}; }, 2,
+                          "There is no folder \"\"."},
+        FolderFailureCase{"FolderAndChooser",
+                          [](const TemporaryFolder& f) { return QStringList{FolderArgument(f), "--choose-folder"}; }, 2,
+                          "Name a FOLDER or --choose-folder, not both."}),
+    [](const testing::TestParamInfo<FolderFailureCase>& info) { return info.param.name; });
+
+} // namespace
