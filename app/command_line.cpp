@@ -38,6 +38,7 @@ CommandLine::CommandLine()
     , m_noBrowserOption(QStringLiteral("no-browser"), CommandLineText(IDS_CLI_NO_BROWSER))
     , m_portOption(QStringLiteral("port"), CommandLineText(IDS_CLI_PORT), QStringLiteral("N"))
     , m_chooseFolderOption(QStringLiteral("choose-folder"), CommandLineText(IDS_CLI_CHOOSE_FOLDER))
+    , m_exportPageOption(QStringLiteral("export-page"), CommandLineText(IDS_CLI_EXPORT_PAGE), QStringLiteral("FILE"))
 {
     m_parser.setApplicationDescription(CommandLineText(IDS_CLI_DESCRIPTION));
     // Qt's own --help-all would list options of Qt that are read only by an application object,
@@ -47,6 +48,7 @@ CommandLine::CommandLine()
     m_parser.addOption(m_noBrowserOption);
     m_parser.addOption(m_portOption);
     m_parser.addOption(m_chooseFolderOption);
+    m_parser.addOption(m_exportPageOption);
     m_parser.addPositionalArgument(QStringLiteral("FOLDER"), CommandLineText(IDS_CLI_FOLDER), QStringLiteral("[FOLDER]"));
 }
 
@@ -62,6 +64,8 @@ StartOptions CommandLine::Parse(const QStringList& arguments)
     const QStringList folders = m_parser.positionalArguments();
     if (folders.size() > 1)
         return Error(CommandLineText(IDS_CLI_ONE_FOLDER));
+    if (m_parser.isSet(m_exportPageOption))
+        return ExportPageOptions(folders);
     if (!m_parser.isSet(m_viewOption)) {
         for (const auto& [given, name] : {std::pair{m_parser.isSet(m_noBrowserOption), QStringLiteral("--no-browser")},
                                           std::pair{m_parser.isSet(m_portOption), QStringLiteral("--port")}}) {
@@ -95,6 +99,23 @@ void CommandLine::ShowHelp()
 void CommandLine::ShowVersion()
 {
     m_parser.showVersion();
+}
+
+StartOptions CommandLine::ExportPageOptions(const QStringList& folders) const
+{
+    for (const auto& [option, name] : {std::pair{&m_viewOption, QStringLiteral("--view")},
+                                       std::pair{&m_noBrowserOption, QStringLiteral("--no-browser")},
+                                       std::pair{&m_portOption, QStringLiteral("--port")},
+                                       std::pair{&m_chooseFolderOption, QStringLiteral("--choose-folder")}}) {
+        if (m_parser.isSet(*option))
+            return Error(CommandLineText(IDS_CLI_NOT_WITH_EXPORT, {name}));
+    }
+    StartOptions options = WithAction(StartAction::ExportPage);
+    options.file = m_parser.value(m_exportPageOption);
+    if (options.file.isEmpty())
+        return Error(CommandLineText(IDS_CLI_EXPORT_NEEDS_FILE));
+    options.folder = folders.isEmpty() ? QStringLiteral(".") : folders.front();
+    return options;
 }
 
 StartOptions CommandLine::RecordDialogOptions(const QStringList& folders) const

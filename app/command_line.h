@@ -10,6 +10,7 @@ enum class StartAction
 {
     RecordDialog,
     View,
+    ExportPage,
     Help,
     Version,
     Error,
@@ -25,6 +26,8 @@ struct StartOptions
     // RecordDialog: ask for the folder in a folder chooser first.
     bool chooseFolder = false;
     bool openBrowser = true;
+    // ExportPage: the file to save the page for today's browsers as, from the page in folder.
+    QString file;
     quint16 port = 0;
     // Error: what was wrong, in words for the person who typed the command.
     QString error;
@@ -32,7 +35,8 @@ struct StartOptions
 
 // The program's command line. "tabloom" alone opens the record dialog as it always did;
 // "tabloom FOLDER" and "tabloom --choose-folder" open it on a folder, reading what was published there;
-// "tabloom --view [FOLDER] [--no-browser] [--port N]" shows a published folder in the browser.
+// "tabloom --view [FOLDER] [--no-browser] [--port N]" shows a published folder in the browser;
+// "tabloom --export-page FILE [FOLDER]" saves its page as one file for today's browsers.
 // Parsing looks at no file and starts nothing, so it is done before any application object
 // exists: which one the program needs depends on the answer.
 class CommandLine
@@ -49,6 +53,7 @@ public:
 
 private:
     StartOptions RecordDialogOptions(const QStringList& folders) const;
+    StartOptions ExportPageOptions(const QStringList& folders) const;
     StartOptions Error(const QString& error) const;
 
     QCommandLineParser m_parser;
@@ -58,6 +63,7 @@ private:
     QCommandLineOption m_noBrowserOption;
     QCommandLineOption m_portOption;
     QCommandLineOption m_chooseFolderOption;
+    QCommandLineOption m_exportPageOption;
 };
 
 // A string-table entry with its placeholders filled, as the command line's texts are.

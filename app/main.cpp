@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "app/export_command.h"
 #include "app/record_command.h"
 #include "app/view_command.h"
 #include "res/resource.h"
@@ -17,6 +18,8 @@ int main(int argc, char* argv[])
         return RunRecordDialog(argc, argv, options);
     case StartAction::View:
         return RunView(argc, argv, options);
+    case StartAction::ExportPage:
+        return RunExportPage(options);
     case StartAction::Help: {
         QCoreApplication application(argc, argv);
         commandLine.ShowHelp();

@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "res/resource.h"
+#include "serve/page_server.h"
 
 #include <QFileInfo>
 
@@ -19,5 +20,15 @@ bool CheckFolderArgument(const QString& folder)
         return true;
     const QString path = info.absoluteFilePath();
     PrintStartError(CommandLineText(info.exists() ? IDS_CLI_NOT_A_FOLDER : IDS_CLI_NO_FOLDER, {path}));
+    return false;
+}
+
+bool CheckPublishedFolder(const QString& folder)
+{
+    if (!CheckFolderArgument(folder))
+        return false;
+    if (PageServer::HasPage(folder))
+        return true;
+    PrintStartError(CommandLineText(IDS_CLI_NO_PAGE, {QFileInfo(folder).absoluteFilePath()}));
     return false;
 }

@@ -16,17 +16,6 @@
 
 namespace {
 
-// Whether the folder holds a page; if not, says why.
-bool CheckFolder(const QString& folder)
-{
-    if (!CheckFolderArgument(folder))
-        return false;
-    if (PageServer::HasPage(folder))
-        return true;
-    PrintStartError(CommandLineText(IDS_CLI_NO_PAGE, {QFileInfo(folder).absoluteFilePath()}));
-    return false;
-}
-
 // Qt can open a browser only through a display; without one, a GUI application cannot even start.
 bool HasDisplay()
 {
@@ -38,7 +27,7 @@ bool HasDisplay()
 
 int RunView(int argc, char* argv[], const StartOptions& options)
 {
-    if (!CheckFolder(options.folder))
+    if (!CheckPublishedFolder(options.folder))
         return 1;
     const bool canOpenBrowser = options.openBrowser && HasDisplay();
     const std::unique_ptr<QCoreApplication> application =

@@ -111,6 +111,8 @@ constexpr unsigned IDS_EXPORT_NOT_TABLOOMS_PAGE = 186;
 constexpr unsigned IDS_EXPORT_END_TAG = 187;
 constexpr unsigned IDS_CLI_EXPORT_PAGE = 188;
 constexpr unsigned IDS_SAVE_PAGE_NAME = 189;
+constexpr unsigned IDS_CLI_NOT_WITH_EXPORT = 190;
+constexpr unsigned IDS_CLI_EXPORT_NEEDS_FILE = 191;
 // Opening a folder: the command line's --choose-folder and the folder chooser.
 constexpr unsigned IDS_CLI_CHOOSE_FOLDER = 170;
 constexpr unsigned IDS_CLI_FOLDER_OR_CHOOSE = 171;

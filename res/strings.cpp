@@ -118,7 +118,8 @@ constexpr StringEntry kStringTable[] = {
           "Tabloom serves it to this computer only, until Ctrl+C."},
     {146, "With --view: print the page's address and open no browser. Needs no display."},
     {147, "With --view: serve on port N (1 to 65535) instead of one the system chooses."},
-    {148, "The folder Finish writes to, whose published table opens again; with --view, the folder to show."},
+    {148, "The folder Finish writes to, whose published table opens again; with --view, the folder to show; "
+          "with --export-page, the folder whose page is saved."},
     {149, "There is no folder %s."},
     {150, "%s is not a folder."},
     {151, "There is no page in %s yet (no db.htm). Start Tabloom in that folder, type your records and press Finish first."},
@@ -142,6 +143,8 @@ constexpr StringEntry kStringTable[] = {
     {188, "Save the page published in FOLDER (the current folder if none is named) as FILE: one file that "
           "shows the table in today's browsers, opened from disk or from any web host."},
     {189, "db-today.htm"},
+    {190, "%s does not go with --export-page."},
+    {191, "--export-page needs the name of the file to save the page as."},
     {170, "First choose the folder in a folder chooser, which opens in your Documents folder (your home folder "
           "if there is none), then go on as with FOLDER. Cancel ends Tabloom without writing anything."},
     {171, "Name a FOLDER or --choose-folder, not both."},

@@ -15,6 +15,7 @@ struct ParseCase
     // For errors: a piece of what the person is told.
     QString errorPart = {};
     bool chooseFolder = false;
+    QString file = {};
 };
 
 void PrintTo(const ParseCase& parseCase, std::ostream* out)
@@ -40,6 +41,10 @@ TEST_P(CommandLineTest, ParsesIntoWhatTheStartAsksFor)
         EXPECT_EQ(options.folder, c.folder);
         EXPECT_EQ(options.openBrowser, c.openBrowser);
         EXPECT_EQ(options.port, c.port);
+    }
+    if (c.action == StartAction::ExportPage) {
+        EXPECT_EQ(options.folder, c.folder);
+        EXPECT_EQ(options.file, c.file);
     }
     if (c.action == StartAction::Error) {
         EXPECT_TRUE(options.error.contains(c.errorPart)) << options.error.toStdString();
@@ -76,6 +81,18 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"PortTooLarge", {"--view", "--port", "65536"}, StartAction::Error, {}, true, 0, "not \"65536\""},
         ParseCase{"PortNotANumber", {"--view", "--port", "http"}, StartAction::Error, {}, true, 0, "not \"http\""},
         ParseCase{"PortNegative", {"--view", "--port=-1"}, StartAction::Error, {}, true, 0, "not \"-1\""},
+        ParseCase{"ExportPage", {"--export-page", "page.htm"}, StartAction::ExportPage, ".", true, 0, {}, false, "page.htm"},
+        ParseCase{"ExportPageOfAFolder", {"records", "--export-page=page.htm"}, StartAction::ExportPage, "records", true, 0, {}, false,
+                  "page.htm"},
+        ParseCase{"ExportPageWithView", {"--export-page", "p.htm", "--view"}, StartAction::Error, {}, true, 0,
+                  "--view does not go with --export-page"},
+        ParseCase{"ExportPageWithChooseFolder", {"--export-page", "p.htm", "--choose-folder"}, StartAction::Error, {}, true, 0,
+                  "--choose-folder does not go with --export-page"},
+        ParseCase{"ExportPageWithPort", {"--export-page", "p.htm", "--port", "80"}, StartAction::Error, {}, true, 0,
+                  "--port does not go with --export-page"},
+        ParseCase{"ExportPageWithoutFile", {"--export-page"}, StartAction::Error, {}, true, 0, "export-page"},
+        ParseCase{"ExportPageToAnEmptyName", {"--export-page", ""}, StartAction::Error, {}, true, 0, "needs the name of the file"},
+        ParseCase{"ExportPageOfTwoFolders", {"--export-page", "p.htm", "a", "b"}, StartAction::Error, {}, true, 0, "Only one FOLDER"},
         ParseCase{"PortWithoutValue", {"--view", "--port"}, StartAction::Error, {}, true, 0, "port"}),
     [](const testing::TestParamInfo<ParseCase>& info) { return info.param.name; });
 
