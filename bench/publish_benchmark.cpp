@@ -6,6 +6,7 @@
 // writes of the eight files' sizes, in their order), output_MB, and peak_over_output: the peak
 // resident memory a run adds, measured in a child process, over the bytes it writes.
 
+#include "bench/bench_support.h"
 #include "publish/publish.h"
 
 #include <benchmark/benchmark.h>
@@ -22,37 +23,9 @@
 
 namespace {
 
+using namespace bench;
+
 constexpr const char* kFiles[] = {"db.xml", "by1.xsl", "by2.xsl", "by3.xsl", "by4.xsl", "db.htm", "findT.js", "db.css"};
-
-const Captions kCaptions {"Fruit", "Colour", "Weight", "Price"};
-
-std::vector<Record> ShortRecords(std::size_t count)
-{
-    constexpr const char* kColours[] = {"Red", "Yellow", "Green", "Orange", "Purple"};
-    std::vector<Record> rows;
-    rows.reserve(count);
-    for (std::size_t index = 0; index < count; ++index)
-        rows.push_back({"Fruit " + std::to_string(index), kColours[index % 5], std::to_string(index % 997) + " g",
-                        std::to_string(index % 89) + ".50"});
-    return rows;
-}
-
-class BenchmarkFolder
-{
-public:
-    BenchmarkFolder()
-    {
-        std::string pattern = "/tmp/tabloom-bench-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot create a temporary folder");
-        m_path = pattern;
-    }
-    ~BenchmarkFolder() { std::filesystem::remove_all(m_path); }
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
 
 std::vector<std::string> OutputFiles(const std::filesystem::path& folder)
 {
@@ -70,16 +43,6 @@ void WriteFloor(const std::filesystem::path& path, const std::string& buffer)
         throw std::runtime_error("floor write failed");
 }
 
-std::size_t StatusKilobytes(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with(field))
-            return std::stoul(line.substr(std::string_view(field).size()));
-    return 0;
-}
-
 // The floor file by file: each output file's size written to a file of its own, in the order of
 // publishing. On a file system that discards freed blocks at once, cutting a small file can wait
 // behind the write-back of the large one before it, which the one-file floor never meets.
@@ -93,26 +56,8 @@ void WriteEightFileFloor(const std::filesystem::path& folder, const std::vector<
 // are made before the peak is reset; 0 when it cannot be measured.
 std::size_t PeakMemoryOfARun(std::size_t records, const std::filesystem::path& folder)
 {
-    int channel[2];
-    if (::pipe(channel) != 0)
-        return 0;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const auto rows = ShortRecords(records);
-        std::ofstream("/proc/self/clear_refs") << "5";
-        const std::size_t before = StatusKilobytes("VmRSS:");
-        Publish(rows, kCaptions, folder);
-        const std::size_t growth = (StatusKilobytes("VmHWM:") - before) * 1024;
-        [[maybe_unused]] const auto written = ::write(channel[1], &growth, sizeof growth);
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    std::size_t growth = 0;
-    if (::read(channel[0], &growth, sizeof growth) != sizeof growth)
-        growth = 0;
-    ::close(channel[0]);
-    ::waitpid(child, nullptr, 0);
-    return growth;
+    std::vector<Record> rows;
+    return PeakMemoryInChild([&] { rows = ShortRecords(records); }, [&] { Publish(rows, kCaptions, folder); });
 }
 
 void BM_Publish(benchmark::State& state)

@@ -7,6 +7,7 @@
 // else: the floor of reading), read_over_parser, db_xml_MB, and peak_over_db_xml: the peak
 // resident memory that reading adds, measured in a child process, over the size of db.xml.
 
+#include "bench/bench_support.h"
 #include "entry/published_folder.h"
 #include "publish/publish.h"
 
@@ -27,45 +28,7 @@
 
 namespace {
 
-const Captions kCaptions {"Fruit", "Colour", "Weight", "Price"};
-
-std::vector<Record> ShortRecords(std::size_t count)
-{
-    constexpr const char* kColours[] = {"Red", "Yellow", "Green", "Orange", "Purple"};
-    std::vector<Record> rows;
-    rows.reserve(count);
-    for (std::size_t index = 0; index < count; ++index)
-        rows.push_back({"Fruit " + std::to_string(index), kColours[index % 5], std::to_string(index % 997) + " g",
-            std::to_string(index % 89) + ".50"});
-    return rows;
-}
-
-class BenchmarkFolder
-{
-public:
-    BenchmarkFolder()
-    {
-        std::string pattern = "/tmp/tabloom-bench-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot create a temporary folder");
-        m_path = pattern;
-    }
-    ~BenchmarkFolder() { std::filesystem::remove_all(m_path); }
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
-std::size_t StatusKilobytes(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with(field))
-            return std::stoul(line.substr(std::string_view(field).size()));
-    return 0;
-}
+using namespace bench;
 
 // Every token of the file, read the way the reader reads it, with nothing checked or kept.
 std::size_t ParseOnly(const std::filesystem::path& path)
@@ -95,25 +58,7 @@ std::size_t RowCount(const PublishedFolder& folder)
 // cannot be measured.
 std::size_t PeakMemoryOfReading(const std::filesystem::path& folder)
 {
-    int channel[2];
-    if (::pipe(channel) != 0)
-        return 0;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        std::ofstream("/proc/self/clear_refs") << "5";
-        const std::size_t before = StatusKilobytes("VmRSS:");
-        benchmark::DoNotOptimize(RowCount(ReadPublishedFolder(folder)));
-        const std::size_t growth = (StatusKilobytes("VmHWM:") - before) * 1024;
-        [[maybe_unused]] const auto written = ::write(channel[1], &growth, sizeof growth);
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    std::size_t growth = 0;
-    if (::read(channel[0], &growth, sizeof growth) != sizeof growth)
-        growth = 0;
-    ::close(channel[0]);
-    ::waitpid(child, nullptr, 0);
-    return growth;
+    return PeakMemoryInChild([] {}, [&] { benchmark::DoNotOptimize(RowCount(ReadPublishedFolder(folder))); });
 }
 
 void BM_ReopenAgainstPublish(benchmark::State& state)
