@@ -20,13 +20,17 @@
  *   7. Names and innerText  elements reached by their NAME as globals, innerText where missing
  *   8. Conditional markup   <![if ...]> ... <![endif]> blocks judged as Internet Explorer 6
  *   9. The hand cursor      style.cursor = 'hand'
+ *  10. Documents in the page  load() and island src take a document the page carries as a
+ *                           data block of that name, and ask the server for the others
  *
  * It must run before the page's own scripts. Tabloom's loopback server inserts it into db.htm as
  * <script src="legacy-emulation.js"></script> right before the page's first script; it works as
  * well from the very start of a page (a browser's init script or an extension's content script
  * at document_start). It is written for Chromium and Firefox, with plain ES2020 and standard
- * DOM only. Where the old engine's behaviour is not known for a corner case, the emulation
- * throws rather than guess, so that a page relying on it fails loudly.
+ * DOM only, and neither eval nor new Function, so that it runs under a content security policy
+ * that allows inline scripts alone, as in a page saved for today's browsers. Where the old
+ * engine's behaviour is not known for a corner case, the emulation throws rather than guess, so
+ * that a page relying on it fails loudly.
  */
 (function installLegacyEmulation(global) {
     'use strict';
@@ -216,8 +220,21 @@
         // Returns true once the document is loaded when async is false; a failed load leaves the
         // document empty. With async true it returns at once and the document follows later.
         load(url) {
-            const request = new XMLHttpRequest();
             const asynchronous = Boolean(this.async);
+            const embedded = embeddedDocumentText(String(url));
+            if (embedded !== null) {
+                const finish = () => {
+                    const loaded = readXmlText(embedded);
+                    this.replaceContent(loaded ? loaded.documentElement : null);
+                    return loaded !== null;
+                };
+                if (asynchronous) {
+                    global.setTimeout(finish, 0);
+                    return true;
+                }
+                return finish();
+            }
+            const request = new XMLHttpRequest();
             request.open('GET', String(url), asynchronous);
             request.overrideMimeType('text/xml');
             const finish = () => {
@@ -242,7 +259,15 @@
 
     function readXmlResponse(request) {
         const succeeded = request.status === 200 || (request.status === 0 && request.responseText !== '');
-        const parsed = succeeded ? request.responseXML : null;
+        return succeeded ? usableXml(request.responseXML) : null;
+    }
+
+    function readXmlText(text) {
+        return usableXml(new DOMParser().parseFromString(text, 'text/xml'));
+    }
+
+    // A parsed document as MSXML would load it, or null when it is empty or not well-formed.
+    function usableXml(parsed) {
         if (!parsed || !parsed.documentElement || parsed.getElementsByTagName('parsererror').length) {
             return null;
         }
@@ -1179,6 +1204,26 @@
             }));
             break;
         }
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // 10. Documents in the page
+    //
+    // A page saved for today's browsers needs no server: it carries db.xml and the sort
+    // stylesheets as inert data blocks, <script type="text/xml" data-tabloom-document="NAME">.
+    // In a block, a "<" followed by a backslash stands for "<" alone; the backslash keeps the
+    // text from ending the block or escaping its end tag. A document is looked up by the name
+    // exactly as the page gives it to load() or in an island's src; a page that carries no
+    // block of that name loads it from the server as before.
+    // ---------------------------------------------------------------------------------------
+
+    function embeddedDocumentText(name) {
+        for (const block of document.querySelectorAll('script[type="text/xml"][data-tabloom-document]')) {
+            if (block.getAttribute('data-tabloom-document') === name) {
+                return block.text.replace(/<\\/g, '<');
+            }
+        }
+        return null;
     }
 
     // ---------------------------------------------------------------------------------------

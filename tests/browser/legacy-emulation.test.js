@@ -56,6 +56,17 @@ function boundRows() {
 }
 </SCRIPT>
 </BODY></HTML>`,
+    // A page that carries some of its documents, as a page saved for today's browsers does; the
+    // server holds other texts under the same names, which it must not be asked for.
+    'carried.htm': `<HTML><HEAD>
+<script type="text/xml" data-tabloom-document="records.xml"><db><rec><a>carried</a></rec></db></script>
+<script type="text/xml" data-tabloom-document="escaped.xml"><db><a><![CDATA[<\\/script><\\script>x<\\\\]]></a><\\!-- note --></db></script>
+<script type="text/xml" data-tabloom-document="broken.xml"><db><rec></db></script>
+</HEAD><BODY>
+<XML id=carriedRecords src="records.xml"></XML>
+<XML id=twoKeys src="two-keys.xsl"></XML>
+<XML id=scratch></XML>
+</BODY></HTML>`,
 };
 
 let root;
@@ -65,8 +76,8 @@ let viewer;
 
 // Runs body (an expression, or a promise of one) in a fresh copy of the page and gives its value,
 // or the error it threw as "name: message".
-async function evaluateInPage(body) {
-    await viewer.open(server.url('corners.htm'));
+async function evaluateInPage(body, page) {
+    await viewer.open(server.url(page));
     const outcome = await viewer.evaluate(async (source) => {
         try {
             return { value: await (0, eval)(source) };
@@ -79,10 +90,10 @@ async function evaluateInPage(body) {
     return outcome;
 }
 
-function runCases(cases) {
+function runCases(cases, page = 'corners.htm') {
     for (const { name, body, value, error } of cases) {
         it(name, async () => {
-            assert.deepEqual(await evaluateInPage(body), error === undefined ? { value } : { error });
+            assert.deepEqual(await evaluateInPage(body, page), error === undefined ? { value } : { error });
         });
     }
 }
@@ -268,6 +279,42 @@ for (const browserName of BROWSERS) {
             value: ['fish', 0],
         },
     ]));
+
+    describe('documents carried in the page', () => runCases([
+        {
+            name: 'an island and load() take a document from the page\'s data block of that name, not from the server',
+            body: `scratch.async = false;
+                [carriedRecords.documentElement.text, scratch.load('records.xml'), scratch.documentElement.text]`,
+            value: ['carried', true, 'carried'],
+        },
+        {
+            name: 'a backslash after "<" in a data block is dropped, once',
+            body: `scratch.async = false;
+                [scratch.load('escaped.xml'), scratch.documentElement.text, scratch.documentElement.childNodes.length]`,
+            value: [true, '</script><script>x<\\', 2],
+        },
+        {
+            name: 'a document the page does not carry comes from the server',
+            body: '[twoKeys.documentElement.native.localName, (scratch.async = false, scratch.load("absent.xml"))]',
+            value: ['db', false],
+        },
+        {
+            name: 'a carried document that is not well-formed loads as an empty document and load says false',
+            body: '[(scratch.async = false, scratch.load("broken.xml")), scratch.documentElement]',
+            value: [false, null],
+        },
+        {
+            name: 'with async true, a carried document follows after load returns',
+            body: `scratch.async = true;
+                const returned = scratch.load('records.xml');
+                const atOnce = scratch.documentElement;
+                new Promise((resolve) => setTimeout(resolve, 0)).then(async function wait() {
+                    while (!scratch.documentElement) await new Promise((resolve) => setTimeout(resolve, 10));
+                    return [returned, atOnce, scratch.documentElement.text];
+                })`,
+            value: [true, null, 'carried'],
+        },
+    ], 'carried.htm'));
 
     describe('names and conditional markup', () => runCases([
         {
