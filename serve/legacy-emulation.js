@@ -154,8 +154,7 @@
         }
 
         selectSingleNode(pattern) {
-            const found = selectNodes(this.native, parsePattern(pattern));
-            return wrap(found.length ? found[0] : null);
+            return wrap(firstSelected(this.native, parsePattern(pattern)));
         }
 
         transformNodeToObject(stylesheet, outputObject) {
@@ -187,6 +186,7 @@
     // by which syncChanges walks a whole document, which the text index follows).
     function documentChanged(native, replacement) {
         const nativeDocument = ownerDocumentOf(native);
+        documentVersions.set(nativeDocument, (documentVersions.get(nativeDocument) || 0) + 1);
         updateTextIndexes(nativeDocument, replacement);
         for (const listener of changeListeners.get(nativeDocument) || []) {
             listener();
@@ -368,8 +368,29 @@
     }
 
     function childElements(native, name) {
-        return Array.from(native.childNodes).filter(
-            (child) => child.nodeType === Node.ELEMENT_NODE && (name === '*' || child.nodeName === name));
+        const children = [];
+        for (let child = native.firstElementChild; child; child = child.nextElementSibling) {
+            if (name === '*' || child.nodeName === name) {
+                children.push(child);
+            }
+        }
+        return children;
+    }
+
+    // The first node that steps select, found without listing the others where a single step
+    // without filters allows it.
+    function firstSelected(contextNative, steps) {
+        if (steps.length === 1 && steps[0].filters.length === 0) {
+            const name = steps[0].name;
+            for (let child = contextNative.firstElementChild; child; child = child.nextElementSibling) {
+                if (name === '*' || child.nodeName === name) {
+                    return child;
+                }
+            }
+            return null;
+        }
+        const found = selectNodes(contextNative, steps);
+        return found.length ? found[0] : null;
     }
 
     function passesFilter(native, filter) {
@@ -483,16 +504,31 @@
     // its order-by keys ("+ name" ascending, "- name" descending, separated by ";"), and
     // xsl:value-of writes the text of the first node its select gives. Keys are compared as
     // strings, code unit by code unit; equal keys keep document order.
+    //
+    // A stylesheet is compiled once into writers: functions that append the markup their part
+    // of the template makes for a context node to a list of strings. The browser's XML parser
+    // reads the list back as one document, which is several times faster than building the
+    // result node by node. A compiled stylesheet serves until its document changes.
     // ---------------------------------------------------------------------------------------
+
+    const XMLNS_NAMESPACE = 'http://www.w3.org/2000/xmlns/';
+    const XML_NAMESPACE = 'http://www.w3.org/XML/1998/namespace';
+    const compiledStylesheets = new WeakMap();
+    const documentVersions = new WeakMap();
 
     function transform(sourceNative, stylesheetRoot) {
         if (stylesheetRoot.namespaceURI === XSL_NAMESPACE) {
             throw new LegacyError('WD-xsl: only a literal result element is supported as the stylesheet root, not xsl:'
                 + stylesheetRoot.localName);
         }
-        const output = newNativeDocument();
-        const holder = output.createElement('result');
-        instantiate(stylesheetRoot, sourceNative, holder);
+        const markup = ['<result>'];
+        compiledStylesheet(stylesheetRoot)(sourceNative, markup);
+        markup.push('</result>');
+        const output = new DOMParser().parseFromString(markup.join(''), 'text/xml');
+        const holder = output.documentElement;
+        if (holder.localName !== 'result' || output.getElementsByTagNameNS('*', 'parsererror').length) {
+            throw new LegacyError('WD-xsl: the stylesheet makes markup that is not well-formed');
+        }
         const produced = childElements(holder, '*');
         if (produced.length !== 1 || holder.childNodes.length !== 1) {
             throw new LegacyError('WD-xsl: the stylesheet must produce exactly one root element');
@@ -500,73 +536,145 @@
         return produced[0];
     }
 
-    function instantiate(templateNative, contextNative, outputParent) {
+    function compiledStylesheet(root) {
+        const version = documentVersions.get(root.ownerDocument) || 0;
+        const compiled = compiledStylesheets.get(root);
+        if (compiled && compiled.version === version) {
+            return compiled.writer;
+        }
+        const writer = compileNode(root, new Map()) || (() => {});
+        compiledStylesheets.set(root, { version, writer });
+        return writer;
+    }
+
+    const TEXT_ESCAPES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '\r': '&#13;', '"': '&quot;', '\t': '&#9;', '\n': '&#10;' };
+
+    function escapeText(text) {
+        return text.replace(/[&<>\r]/g, (character) => TEXT_ESCAPES[character]);
+    }
+
+    function escapeAttribute(text) {
+        return text.replace(/[&<>"\t\n\r]/g, (character) => TEXT_ESCAPES[character]);
+    }
+
+    function compileChildren(templateNative, namespaces) {
+        return Array.from(templateNative.childNodes, (child) => compileNode(child, namespaces)).filter(Boolean);
+    }
+
+    // namespaces: the prefixes declared in the markup around the node ('' for the default).
+    function compileNode(templateNative, namespaces) {
         if (templateNative.nodeType === Node.TEXT_NODE || templateNative.nodeType === Node.CDATA_SECTION_NODE) {
-            if (templateNative.data.trim() !== '') {
-                outputParent.appendChild(outputParent.ownerDocument.createTextNode(templateNative.data));
+            if (templateNative.data.trim() === '') {
+                return null;
             }
-            return;
+            const text = escapeText(templateNative.data);
+            return (contextNative, markup) => markup.push(text);
         }
         if (templateNative.nodeType !== Node.ELEMENT_NODE) {
-            return;
+            return null;
         }
         if (templateNative.namespaceURI === XSL_NAMESPACE) {
-            runInstruction(templateNative, contextNative, outputParent);
-            return;
+            return compileInstruction(templateNative, namespaces);
         }
-        const literal = outputParent.ownerDocument.createElementNS(templateNative.namespaceURI, templateNative.nodeName);
+        const inside = new Map(namespaces);
+        const declarations = [];
+        const declare = (prefix, namespace) => {
+            if (prefix === 'xml' || (inside.get(prefix) || '') === namespace) {
+                return;
+            }
+            if (declarations.some((declared) => declared.prefix === prefix)) {
+                throw new LegacyError('WD-xsl: the prefix "' + prefix + '" stands for two namespaces in one literal element');
+            }
+            inside.set(prefix, namespace);
+            declarations.push({ prefix, namespace });
+        };
+        declare(templateNative.prefix || '', templateNative.namespaceURI || '');
+        const attributes = [];
         for (const attribute of templateNative.attributes) {
-            if (attribute.namespaceURI !== 'http://www.w3.org/2000/xmlns/') {
-                literal.setAttributeNS(attribute.namespaceURI, attribute.name, attribute.value);
+            if (attribute.namespaceURI === XMLNS_NAMESPACE) {
+                continue;
             }
+            if (attribute.namespaceURI && attribute.namespaceURI !== XML_NAMESPACE) {
+                declare(attribute.prefix, attribute.namespaceURI);
+            }
+            attributes.push(' ' + attribute.name + '="' + escapeAttribute(attribute.value) + '"');
         }
-        outputParent.appendChild(literal);
-        for (const child of templateNative.childNodes) {
-            instantiate(child, contextNative, literal);
-        }
+        const start = '<' + templateNative.nodeName
+            + declarations.map(({ prefix, namespace }) => ' xmlns' + (prefix ? ':' + prefix : '') + '="' + escapeAttribute(namespace) + '"').join('')
+            + attributes.join('') + '>';
+        const end = '</' + templateNative.nodeName + '>';
+        const children = compileChildren(templateNative, inside);
+        return (contextNative, markup) => {
+            markup.push(start);
+            for (const child of children) {
+                child(contextNative, markup);
+            }
+            markup.push(end);
+        };
     }
 
-    function runInstruction(instruction, contextNative, outputParent) {
+    // An instruction the emulation cannot run throws when it is reached, not before.
+    function compileInstruction(instruction, namespaces) {
         const select = instruction.getAttribute('select');
-        switch (instruction.localName) {
-        case 'for-each': {
-            if (select === null) {
-                throw new LegacyError('WD-xsl: xsl:for-each needs a select attribute');
-            }
-            const nodes = sortByKeys(selectNodes(contextNative, parsePattern(select)), instruction.getAttribute('order-by'));
-            for (const node of nodes) {
-                for (const child of instruction.childNodes) {
-                    instantiate(child, node, outputParent);
+        try {
+            switch (instruction.localName) {
+            case 'for-each': {
+                if (select === null) {
+                    throw new LegacyError('WD-xsl: xsl:for-each needs a select attribute');
                 }
+                const steps = parsePattern(select);
+                const keys = orderKeys(instruction.getAttribute('order-by'));
+                const children = compileChildren(instruction, namespaces);
+                return (contextNative, markup) => {
+                    for (const node of sortByKeys(selectNodes(contextNative, steps), keys)) {
+                        for (const child of children) {
+                            child(node, markup);
+                        }
+                    }
+                };
             }
-            return;
-        }
-        case 'value-of': {
-            const found = select === null ? [contextNative] : selectNodes(contextNative, parsePattern(select));
-            if (found.length) {
-                outputParent.appendChild(outputParent.ownerDocument.createTextNode(textOf(found[0])));
+            case 'value-of': {
+                const steps = select === null ? null : parsePattern(select);
+                return (contextNative, markup) => {
+                    const found = steps ? firstSelected(contextNative, steps) : contextNative;
+                    if (found) {
+                        markup.push(escapeText(textOf(found)));
+                    }
+                };
             }
-            return;
-        }
-        default:
-            throw new LegacyError('WD-xsl: xsl:' + instruction.localName + ' is not supported');
+            default:
+                throw new LegacyError('WD-xsl: xsl:' + instruction.localName + ' is not supported');
+            }
+        } catch (error) {
+            if (!(error instanceof LegacyError)) {
+                throw error;
+            }
+            return () => {
+                throw error;
+            };
         }
     }
 
-    function sortByKeys(nodes, orderBy) {
+    function orderKeys(orderBy) {
         if (orderBy === null || orderBy.trim() === '') {
-            return nodes;
+            return [];
         }
-        const keys = orderBy.split(';').map((key) => {
+        return orderBy.split(';').map((key) => {
             const match = /^\s*([+-]?)\s*(.+?)\s*$/.exec(key);
             if (!match) {
                 throw new LegacyError('WD-xsl: order-by "' + orderBy + '" has an empty key');
             }
             return { direction: match[1] === '-' ? -1 : 1, steps: parsePattern(match[2]) };
         });
+    }
+
+    function sortByKeys(nodes, keys) {
+        if (keys.length === 0) {
+            return nodes;
+        }
         const keyText = (node, key) => {
-            const found = selectNodes(node, key.steps);
-            return found.length ? textOf(found[0]) : '';
+            const found = firstSelected(node, key.steps);
+            return found ? textOf(found) : '';
         };
         const rows = nodes.map((node) => ({ node, values: keys.map((key) => keyText(node, key)) }));
         rows.sort((left, right) => {
@@ -679,40 +787,151 @@
         }
         const templates = Array.from(table.tBodies, bindingTemplate);
         templates.forEach((template) => template.body.remove());
-        let drawn = null;
-        const draw = () => {
-            const root = islandDocument(island).native.documentElement;
-            const records = root ? childElements(root, '*') : [];
-            const body = templates.length ? templates[0].body.cloneNode(false) : document.createElement('tbody');
-            for (const record of records) {
-                const values = fieldValues(record);
-                for (const template of templates) {
-                    body.append(...fillTemplate(template, values).childNodes);
-                }
-            }
-            if (drawn && drawn.parentNode === table) {
-                table.replaceChild(body, drawn);
-            } else {
-                table.appendChild(body);
-            }
-            drawn = body;
-        };
+        const drawing = { table, templates, body: null, copies: [], changes: new MutationObserver(() => {}) };
+        const draw = () => drawRecords(drawing, islandDocument(island).native.documentElement);
         onDocumentChange(islandDocument(island).native, draw);
         draw();
     }
 
-    // A TBODY to repeat and where its bound elements are: the path of child positions to each.
+    function isFormField(element) {
+        return element instanceof HTMLInputElement || element instanceof HTMLTextAreaElement
+            || element instanceof HTMLSelectElement;
+    }
+
+    // What a TBODY repeats: its content, in which every bound element that is not a form field
+    // holds one text node to fill, and where the bound nodes are: the path of child positions to
+    // each. An element bound inside another bound element is lost when the outer one is filled.
+    // White space between rows and cells shows nowhere; leaving it out saves a third of the
+    // nodes of a copy.
     function bindingTemplate(body) {
-        const pathTo = (element) => {
+        const content = document.createDocumentFragment();
+        const copy = body.cloneNode(true);
+        const boundElements = Array.from(copy.querySelectorAll('[datafld]'))
+            .filter((element) => !element.parentElement.closest('[datafld]'));
+        for (const element of boundElements) {
+            if (!isFormField(element)) {
+                element.replaceChildren(document.createTextNode(''));
+            }
+        }
+        content.append(...copy.childNodes);
+        const rowsAndCells = [content, ...content.querySelectorAll('tr')];
+        for (const parent of rowsAndCells) {
+            for (const node of Array.from(parent.childNodes)) {
+                if (node.nodeType === Node.TEXT_NODE && node.data.trim() === '') {
+                    node.remove();
+                }
+            }
+        }
+        const pathTo = (node) => {
             const path = [];
-            for (let node = element; node !== body; node = node.parentNode) {
+            for (; node !== content; node = node.parentNode) {
                 path.unshift(Array.prototype.indexOf.call(node.parentNode.childNodes, node));
             }
             return path;
         };
-        const bound = Array.from(body.querySelectorAll('[datafld]'),
-            (element) => ({ path: pathTo(element), field: element.getAttribute('datafld') }));
-        return { body, bound };
+        const bound = boundElements.map((element) => ({
+            path: pathTo(isFormField(element) ? element : element.firstChild),
+            field: element.getAttribute('datafld'),
+            formField: isFormField(element),
+        }));
+        return { body, content, bound };
+    }
+
+    // Draws one copy of each template per record into the table's TBODY. A copy drawn before is
+    // filled again in place, which spares the browser building every row anew at each sort;
+    // a copy whose elements the page has changed since (an attribute, a child added or removed)
+    // is replaced by a fresh one, as is the whole TBODY when it left the table or the page
+    // changed its rows.
+    function drawRecords(drawing, root) {
+        const { table, templates } = drawing;
+        const touched = touchedCopies(drawing);
+        const former = touched === null ? drawing.body : null;
+        if (touched === null) {
+            drawing.changes.disconnect();
+            drawing.body = templates.length ? templates[0].body.cloneNode(false) : document.createElement('tbody');
+            drawing.copies = [];
+        }
+        const { body, copies } = drawing;
+        const added = document.createDocumentFragment();
+        let index = 0;
+        for (let record = root && root.firstElementChild; record; record = record.nextElementSibling) {
+            const values = fieldValues(record);
+            for (const template of templates) {
+                let copy = copies[index];
+                if (!copy || (touched && touched.has(copy))) {
+                    const fresh = newCopy(template);
+                    if (copy) {
+                        copy.nodes[0].before(fresh.content);
+                        copy.nodes.forEach((node) => node.remove());
+                    } else {
+                        added.appendChild(fresh.content);
+                    }
+                    copy = copies[index] = fresh;
+                }
+                fillCopy(copy, template, values);
+                index++;
+            }
+        }
+        for (const surplus of copies.splice(index)) {
+            surplus.nodes.forEach((node) => node.remove());
+        }
+        body.appendChild(added);
+        if (touched === null) {
+            if (former && former.parentNode === table) {
+                table.replaceChild(body, former);
+            } else {
+                table.appendChild(body);
+            }
+            drawing.changes.observe(body, { attributes: true, childList: true, subtree: true });
+        }
+        drawing.changes.takeRecords();
+    }
+
+    // The copies the page has changed since the last drawing, or null when they cannot all be
+    // kept: nothing drawn yet, the TBODY gone from the table, or rows added to it or taken out.
+    function touchedCopies(drawing) {
+        const { body, changes } = drawing;
+        const mutations = changes.takeRecords();
+        if (!body || body.parentNode !== drawing.table) {
+            return null;
+        }
+        const touched = new Set();
+        for (const mutation of mutations) {
+            if (mutation.target === body) {
+                return null;
+            }
+            let node = mutation.target;
+            while (node && node.parentNode !== body) {
+                node = node.parentNode;
+            }
+            const copy = node && copyOfNode.get(node);
+            if (copy) {
+                touched.add(copy);
+            }
+        }
+        return touched;
+    }
+
+    const copyOfNode = new WeakMap();
+
+    function newCopy(template) {
+        const content = template.content.cloneNode(true);
+        const targets = template.bound.map(({ path }) => path.reduce((node, position) => node.childNodes[position], content));
+        const copy = { content, nodes: Array.from(content.childNodes), targets };
+        copy.nodes.forEach((node) => copyOfNode.set(node, copy));
+        return copy;
+    }
+
+    function fillCopy(copy, template, values) {
+        template.bound.forEach(({ field, formField }, position) => {
+            const value = values.get(field) || '';
+            const target = copy.targets[position];
+            if (formField) {
+                target.value = value;
+            } else if (target.data !== value) {
+                target.data = value;
+            }
+        });
     }
 
     // The text of each child element of a record by name; the first of a name counts.
@@ -724,21 +943,6 @@
             }
         }
         return values;
-    }
-
-    function fillTemplate(template, values) {
-        const copy = template.body.cloneNode(true);
-        for (const { path, field } of template.bound) {
-            const element = path.reduce((node, position) => node.childNodes[position], copy);
-            const value = values.get(field) || '';
-            if (element instanceof HTMLInputElement || element instanceof HTMLTextAreaElement
-                || element instanceof HTMLSelectElement) {
-                element.value = value;
-            } else {
-                element.textContent = value;
-            }
-        }
-        return copy;
     }
 
     // ---------------------------------------------------------------------------------------
@@ -907,12 +1111,18 @@
     // so that a search finds it ready; a search before then completes it. The observer's records
     // are also taken at every use, so that a change made a moment before, in the same script,
     // counts too.
+    // A slice of the work takes at least TEXT_MODEL_SLICE milliseconds, and a slice comes at the
+    // latest TEXT_MODEL_WAIT milliseconds after the last: a browser busy with a large page may
+    // report no idle time for long, and the model must still be ready when a person has typed
+    // a word.
     let textModel = null;
     let textModelScheduled = false;
+    const TEXT_MODEL_SLICE = 8;
+    const TEXT_MODEL_WAIT = 100;
     const textModelObserver = new MutationObserver((mutations) => forgetTextModelOn(mutations));
     const whenIdle = global.requestIdleCallback
-        ? (work) => global.requestIdleCallback(work)
-        : (work) => global.setTimeout(() => work({ timeRemaining: () => 10 }), 50);
+        ? (work) => global.requestIdleCallback(work, { timeout: TEXT_MODEL_WAIT })
+        : (work) => global.setTimeout(() => work({ timeRemaining: () => 0 }), TEXT_MODEL_WAIT);
 
     function changesPage(mutation) {
         return mutation.type !== 'attributes' || mutation.target.getAttribute(mutation.attributeName) !== mutation.oldValue;
@@ -936,7 +1146,9 @@
             if (!textModel || textModel.root !== document.body) {
                 textModel = new TextModel(document.body);
             }
-            if (textModel.advance(() => deadline.timeRemaining() > 1).text === null) {
+            const sliceEnd = performance.now() + TEXT_MODEL_SLICE;
+            const goOn = () => deadline.timeRemaining() > 1 || performance.now() < sliceEnd;
+            if (textModel.advance(goOn).text === null) {
                 textModelScheduled = true;
                 whenIdle(buildWhileIdle);
             }
@@ -957,6 +1169,9 @@
 
     // Characters whose lower case has another length stay as they are.
     function foldCase(text) {
+        if (!/[^\0-\x7f]/.test(text)) {
+            return text.toLowerCase();
+        }
         return text.replace(/[^\0-@[-\x7f]/gu, (character) => {
             const lower = character.toLowerCase();
             return lower.length === character.length ? lower : character;

@@ -213,6 +213,37 @@ for (const browserName of BROWSERS) {
             value: [['b', '1'], ['b', '2'], ['b', '1']],
         },
         {
+            name: 'a row the page changed is drawn as the template makes it at the next change of the island',
+            body: `records.documentElement.transformNodeToObject(twoKeys.XMLDocument, scratch.XMLDocument);
+                bound.querySelector('tbody span').style.cursor = 'pointer';
+                bound.querySelectorAll('tbody input')[1].setAttribute('title', 'changed');
+                records.documentElement.transformNodeToObject(records.XMLDocument, scratch.XMLDocument);
+                [boundRows(), Array.from(bound.querySelectorAll('tbody span, tbody input'), (element) => element.getAttribute('style') || element.title)]`,
+            value: [[['b', '2'], ['a', '3'], ['b', '1']], ['', '', '', '', '', '']],
+        },
+        {
+            name: 'rows the page took out of a bound table, or added, are gone at the next change of the island',
+            body: `records.documentElement.transformNodeToObject(twoKeys.XMLDocument, scratch.XMLDocument);
+                const body = bound.tBodies[0];
+                body.rows[0].remove();
+                body.insertRow().insertCell().textContent = 'mine';
+                records.documentElement.transformNodeToObject(records.XMLDocument, scratch.XMLDocument);
+                [boundRows(), bound.tBodies.length, bound.textContent.includes('mine')]`,
+            value: [[['b', '2'], ['a', '3'], ['b', '1']], 1, false],
+        },
+        {
+            name: 'an island with fewer records draws fewer rows, one with more draws more',
+            body: `records.documentElement.transformNodeToObject(twoKeys.XMLDocument, scratch.XMLDocument);
+                const root = scratch.documentElement;
+                const three = boundRows().length;
+                scratch.XMLDocument.documentElement.native.lastElementChild.remove();
+                root.replaceChild(root.childNodes(0).cloneNode(true), root.childNodes(1));
+                const two = boundRows();
+                records.documentElement.transformNodeToObject(twoKeys.XMLDocument, scratch.XMLDocument);
+                [three, two, boundRows().length]`,
+            value: [3, [['a', '3'], ['a', '3']], 3],
+        },
+        {
             name: 'an XSL instruction other than for-each and value-of throws',
             body: 'records.documentElement.transformNodeToObject(apply.documentElement, scratch.XMLDocument)',
             error: 'LegacyError: WD-xsl: xsl:apply-templates is not supported',
