@@ -24,7 +24,9 @@
  *                           data block of that name, and ask the server for the others
  *
  * It must run before the page's own scripts. Tabloom's loopback server inserts it into db.htm as
- * <script src="legacy-emulation.js"></script> right before the page's first script; it works as
+ * a SCRIPT element with src="legacy-emulation.js" right before the page's first script, and a
+ * page saved for today's browsers carries it inline, which is why its text holds no SCRIPT tag
+ * and no comment opening, not even in a comment. It works as
  * well from the very start of a page (a browser's init script or an extension's content script
  * at document_start). It is written for Chromium and Firefox, with plain ES2020 and standard
  * DOM only, and neither eval nor new Function, so that it runs under a content security policy
@@ -1425,7 +1427,8 @@
     // 10. Documents in the page
     //
     // A page saved for today's browsers needs no server: it carries db.xml and the sort
-    // stylesheets as inert data blocks, <script type="text/xml" data-tabloom-document="NAME">.
+    // stylesheets as inert data blocks: SCRIPT elements of type "text/xml" with an attribute
+    // data-tabloom-document="NAME".
     // In a block, a "<" followed by a backslash stands for "<" alone; the backslash keeps the
     // text from ending the block or escaping its end tag. A document is looked up by the name
     // exactly as the page gives it to load() or in an island's src; a page that carries no
