@@ -979,8 +979,14 @@
             this.last = '';
             this.pieces = [];
             this.walk = [{ node: root, leaving: false }];
+            this.joined = '';
+            this.joinedChunks = 0;
             this.text = null;
-            this.foldedText = null;
+            this.foldedText = '';
+        }
+
+        get done() {
+            return this.text !== null;
         }
 
         // Walks on while goOn() says so (asked every few hundred nodes), to the end at most.
@@ -995,7 +1001,7 @@
                 }
             }
             if (!walk.length && this.text === null) {
-                this.text = this.chunks.join('');
+                this.text = this.textSoFar();
                 this.chunks = null;
             }
             return this;
@@ -1003,6 +1009,23 @@
 
         complete() {
             return this.advance(() => true);
+        }
+
+        // Walks on until the text reaches offset, or to the end.
+        reach(offset) {
+            return this.advance(() => this.length < offset);
+        }
+
+        // The text modelled so far, all of it once the walk is done.
+        textSoFar() {
+            if (this.text !== null) {
+                return this.text;
+            }
+            if (this.joinedChunks < this.chunks.length) {
+                this.joined += this.chunks.slice(this.joinedChunks).join('');
+                this.joinedChunks = this.chunks.length;
+            }
+            return this.joined;
         }
 
         append(text) {
@@ -1071,11 +1094,16 @@
             }
         }
 
-        // The text with case folded character by character, where that keeps its length, so
-        // that offsets stay the same.
+        // The text so far with case folded character by character, where that keeps its
+        // length, so that offsets stay the same. A character's halves are folded together.
         folded() {
-            if (this.foldedText === null) {
-                this.foldedText = foldCase(this.text);
+            const text = this.textSoFar();
+            let end = text.length;
+            if (!this.done && end > 0 && /[\uD800-\uDBFF]/.test(text[end - 1])) {
+                end--;
+            }
+            if (this.foldedText.length < end) {
+                this.foldedText += foldCase(text.slice(this.foldedText.length, end));
             }
             return this.foldedText;
         }
@@ -1162,7 +1190,7 @@
         if (!textModel || textModel.root !== root) {
             textModel = new TextModel(root);
         }
-        return textModel.complete();
+        return textModel;
     }
 
     function normalizeNeedle(needle) {
@@ -1184,6 +1212,12 @@
         return character !== undefined && /[\p{L}\p{N}_]/u.test(character);
     }
 
+    // A forward search models the page only as far as it must to find the next match: first
+    // this many characters past its start, then twice as far as before each time.
+    const SEARCH_REACH = 65536;
+
+    // A range's end is null while it is the end of the page's text, which is only known once
+    // the whole page is modelled.
     class TextRange {
         constructor(root, start, end) {
             this.root = root;
@@ -1195,6 +1229,13 @@
             return textModelOf(this.root);
         }
 
+        endOffset() {
+            if (this.end === null) {
+                this.end = this.model().complete().text.length;
+            }
+            return this.end;
+        }
+
         findText(searchText, count, flags) {
             const needle = normalizeNeedle(searchText);
             if (needle === '') {
@@ -1202,70 +1243,99 @@
             }
             const model = this.model();
             const options = Number(flags) || 0;
-            const scope = this.searchScope(count === undefined ? DEFAULT_SEARCH_COUNT : Number(count), model.text.length);
+            const scope = this.searchScope(count === undefined ? DEFAULT_SEARCH_COUNT : Number(count));
             const backwards = scope.backwards || (options & MATCH_BACKWARDS) !== 0;
-            const matchCase = (options & MATCH_CASE) !== 0;
-            const haystack = matchCase ? model.text : model.folded();
-            const wanted = matchCase ? needle : foldCase(needle);
-            const fits = (at) => (options & MATCH_WHOLE_WORD) === 0
-                || (!isWordCharacter(model.text[at - 1]) && !isWordCharacter(model.text[at + wanted.length]));
-            const last = scope.to - wanted.length;
-            if (last < scope.from) {
-                return false;
+            if (backwards) {
+                model.reach(scope.to);
             }
-            let at = backwards ? haystack.lastIndexOf(wanted, last) : haystack.indexOf(wanted, scope.from);
-            while (at >= scope.from && at <= last) {
-                if (fits(at)) {
+            const matchCase = (options & MATCH_CASE) !== 0;
+            const wanted = matchCase ? needle : foldCase(needle);
+            let from = scope.from;
+            for (;;) {
+                const text = model.textSoFar();
+                const haystack = matchCase ? text : model.folded();
+                // Short of the end of the page, a match leaves one character after it for the
+                // whole-word check.
+                const to = Math.min(scope.to, model.done ? text.length : haystack.length - 1);
+                const at = this.matchIn(haystack, text, wanted, from, to - wanted.length, backwards, options);
+                if (at >= 0) {
                     this.start = at;
                     this.end = at + wanted.length;
                     return true;
+                }
+                if (backwards || model.done || scope.to <= to) {
+                    return false;
+                }
+                from = Math.max(from, to - wanted.length + 1);
+                model.reach(Math.max(2 * text.length, text.length + SEARCH_REACH));
+            }
+        }
+
+        // Where wanted first stands in haystack between from and last (the last place it may
+        // start at), or -1.
+        matchIn(haystack, text, wanted, from, last, backwards, options) {
+            if (last < from) {
+                return -1;
+            }
+            const fits = (at) => (options & MATCH_WHOLE_WORD) === 0
+                || (!isWordCharacter(text[at - 1]) && !isWordCharacter(text[at + wanted.length]));
+            let at = backwards ? haystack.lastIndexOf(wanted, last) : haystack.indexOf(wanted, from);
+            while (at >= from && at <= last) {
+                if (fits(at)) {
+                    return at;
                 }
                 if (backwards && at === 0) {
                     break;
                 }
                 at = backwards ? haystack.lastIndexOf(wanted, at - 1) : haystack.indexOf(wanted, at + 1);
             }
-            return false;
+            return -1;
         }
 
         // Which stretch of text a search covers: count characters on from the start (back from
         // the end when negative); 0 means the range itself, or the rest of the page for a
-        // collapsed range.
-        searchScope(count, textLength) {
+        // collapsed range. An end not known yet is Infinity.
+        searchScope(count) {
+            const end = this.end === null ? Infinity : this.end;
             if (count > 0) {
-                return { from: this.start, to: Math.min(textLength, this.start + count), backwards: false };
+                return { from: this.start, to: this.start + count, backwards: false };
             }
             if (count < 0) {
-                return { from: Math.max(0, this.end + count), to: this.end, backwards: true };
+                const to = this.endOffset();
+                return { from: Math.max(0, to + count), to, backwards: true };
             }
-            if (this.start === this.end) {
-                return { from: this.start, to: textLength, backwards: false };
+            if (this.start === end) {
+                return { from: this.start, to: Infinity, backwards: false };
             }
-            return { from: this.start, to: this.end, backwards: false };
+            return { from: this.start, to: end, backwards: false };
         }
 
         collapse(toStart) {
             if (toStart === undefined || toStart) {
                 this.end = this.start;
             } else {
-                this.start = this.end;
+                this.start = this.endOffset();
             }
         }
 
         select() {
             const selection = global.getSelection();
             selection.removeAllRanges();
-            selection.addRange(domRangeFor(this.model(), this.start, this.end));
+            const end = this.endOffset();
+            selection.addRange(domRangeFor(this.model().reach(end), this.start, end));
         }
 
         getBookmark() {
-            return BOOKMARK_PREFIX + this.start + ':' + this.end;
+            return BOOKMARK_PREFIX + this.start + ':' + this.endOffset();
         }
 
         moveToBookmark(bookmark) {
             const match = new RegExp('^' + BOOKMARK_PREFIX + '(\\d+):(\\d+)$').exec(String(bookmark));
-            const length = this.model().text.length;
-            if (!match || Number(match[2]) > length || Number(match[1]) > Number(match[2])) {
+            if (!match || Number(match[1]) > Number(match[2])) {
+                return false;
+            }
+            const model = this.model().reach(Number(match[2]));
+            if (Number(match[2]) > model.textSoFar().length) {
                 return false;
             }
             this.start = Number(match[1]);
@@ -1291,7 +1361,7 @@
         configurable: true,
         writable: true,
         value: function createTextRange() {
-            return new TextRange(this, 0, textModelOf(this).text.length);
+            return new TextRange(this, 0, null);
         },
     });
 

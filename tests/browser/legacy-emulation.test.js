@@ -271,6 +271,14 @@ for (const browserName of BROWSERS) {
         { name: 'no match crosses table cells', body: '[matches("left right", 0), matches("leftright", 0)]', value: [[], []] },
         { name: 'an empty word is never found', body: 'matches("", 0)', value: [] },
         {
+            name: 'in a page changed a moment before, far longer than one step of modelling, every match is found once',
+            body: `const added = document.createElement('p');
+                added.append(...Array.from({ length: 12000 }, () => 'y fish'));
+                document.body.appendChild(added);
+                [matches('fish', 2).length, matches('fishy', 0).length, matches('fish', 0).length]`,
+            value: [4, 11999, 12004],
+        },
+        {
             name: 'a negative count searches backwards from the end of the range',
             body: `const range = document.body.createTextRange();
                 const found = range.findText('fish', -100000);
