@@ -93,14 +93,15 @@
     }
 
     // MSXML drops white-space-only text when it loads a document (preserveWhiteSpace false).
-    function dropWhiteSpaceText(native) {
-        for (const child of Array.from(native.childNodes)) {
-            if (child.nodeType === Node.TEXT_NODE && child.data.trim() === '') {
-                native.removeChild(child);
-            } else if (child.nodeType === Node.ELEMENT_NODE) {
-                dropWhiteSpaceText(child);
+    function dropWhiteSpaceText(nativeDocument) {
+        const walker = nativeDocument.createTreeWalker(nativeDocument, NodeFilter.SHOW_TEXT);
+        const blanks = [];
+        while (walker.nextNode()) {
+            if (walker.currentNode.data.trim() === '') {
+                blanks.push(walker.currentNode);
             }
         }
+        blanks.forEach((blank) => blank.remove());
     }
 
     // childNodes is both a function, childNodes(i), and a live list with length and item(i).
@@ -261,11 +262,20 @@
 
     function readXmlResponse(request) {
         const succeeded = request.status === 200 || (request.status === 0 && request.responseText !== '');
-        return succeeded ? usableXml(request.responseXML) : null;
+        return succeeded ? readXmlText(request.responseText) : null;
     }
 
+    const XML_DECLARATION = /^<\?xml[^>]*\?>/;
+
+    // White space between two tags is dropped before the text is parsed, which spares the
+    // parser building those nodes and the emulation removing them, when the text holds no
+    // comment, CDATA section or processing instruction, whose content it could be part of.
     function readXmlText(text) {
-        return usableXml(new DOMParser().parseFromString(text, 'text/xml'));
+        const declaration = XML_DECLARATION.exec(text);
+        const otherMarkup = /<[!?]/g;
+        otherMarkup.lastIndex = declaration ? declaration[0].length : 0;
+        const compact = otherMarkup.test(text) ? text : text.replace(/>[ \t\r\n]+</g, '><');
+        return usableXml(new DOMParser().parseFromString(compact, 'text/xml'));
     }
 
     // A parsed document as MSXML would load it, or null when it is empty or not well-formed.

@@ -16,6 +16,8 @@ const FILES = {
     'records.xml': '<?xml version="1.0"?>\n<db>\n  <rec id="1"><a>b</a><b>2</b></rec>\n'
         + '  <rec id="2"><a>a</a><b>3</b></rec>\n  <rec id="3"><a>b</a><b>1</b></rec>\n</db>\n',
     'broken.xml': '<db><rec></db>',
+    'marked.xml': '<db>\n<a><![CDATA[x> <y]]></a>\n<!-- p> <q -->\n<b> </b></db>',
+    'entities.xml': '<?xml version="1.0"?>\n<db>\n<a> &#32; </a>\n<b>x &amp; y</b> <c>\t</c></db>',
     'two-keys.xsl': `<db><xsl:for-each select="rec" order-by="+ a; - b" xmlns:xsl="${XSL}">`
         + '<rec><a><xsl:value-of select="a"/></a><b><xsl:value-of select="b"/></b></rec></xsl:for-each></db>',
     'apply.xsl': `<db xmlns:xsl="${XSL}"><xsl:apply-templates/></db>`,
@@ -29,6 +31,8 @@ const FILES = {
 <![if IE 6]><span class=shown>ie6</span><![endif]>
 <XML id=records src="records.xml"></XML>
 <XML id=broken src="broken.xml"></XML>
+<XML id=marked src="marked.xml"></XML>
+<XML id=entities src="entities.xml"></XML>
 <XML id=absent src="absent.xml"></XML>
 <XML id=twoKeys src="two-keys.xsl"></XML>
 <XML id=apply src="apply.xsl"></XML>
@@ -124,6 +128,18 @@ for (const browserName of BROWSERS) {
             value: [3, true, 'b2', null, null],
         },
         { name: 'text joins the text of every descendant', body: 'records.documentElement.text', value: 'b2a3b1' },
+        {
+            name: 'white space is dropped between tags, but not from character data or comments',
+            body: `const root = marked.documentElement;
+                [root.childNodes.length, root.childNodes(0).text, root.childNodes(1).native.data, root.childNodes(2).childNodes.length]`,
+            value: [3, 'x> <y', ' p> <q ', 0],
+        },
+        {
+            name: 'text that is white space only through a character reference is dropped too',
+            body: `const root = entities.documentElement;
+                [root.childNodes.length, root.childNodes(0).childNodes.length, root.text, root.childNodes(2).childNodes.length]`,
+            value: [3, 0, 'x & y', 0],
+        },
         {
             name: 'cloneNode(true) of an island gives a separate document',
             body: `const copy = records.cloneNode(true);
