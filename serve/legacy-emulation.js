@@ -224,27 +224,22 @@
         // document empty. With async true it returns at once and the document follows later.
         load(url) {
             const asynchronous = Boolean(this.async);
+            const takeOver = (loaded) => {
+                this.replaceContent(loaded ? loaded.documentElement : null);
+                return loaded !== null;
+            };
             const embedded = embeddedDocumentText(String(url));
             if (embedded !== null) {
-                const finish = () => {
-                    const loaded = readXmlText(embedded);
-                    this.replaceContent(loaded ? loaded.documentElement : null);
-                    return loaded !== null;
-                };
                 if (asynchronous) {
-                    global.setTimeout(finish, 0);
+                    global.setTimeout(() => takeOver(readXmlText(embedded)), 0);
                     return true;
                 }
-                return finish();
+                return takeOver(readXmlText(embedded));
             }
             const request = new XMLHttpRequest();
             request.open('GET', String(url), asynchronous);
             request.overrideMimeType('text/xml');
-            const finish = () => {
-                const loaded = readXmlResponse(request);
-                this.replaceContent(loaded ? loaded.documentElement : null);
-                return loaded !== null;
-            };
+            const finish = () => takeOver(readXmlResponse(request));
             if (asynchronous) {
                 request.onloadend = finish;
                 request.send();

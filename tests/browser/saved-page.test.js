@@ -3,7 +3,7 @@
 // served page, cell texts that stay text, and not one request while it is used.
 'use strict';
 
-const { describe, it, before, after } = require('node:test');
+const { describe, it, before, after, beforeEach, afterEach } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
@@ -55,9 +55,16 @@ for (const browserName of BROWSERS) {
             root = makeTemporaryRoot();
             elsewhere = await startPlainServer({ '/elsewhere.htm': '<html><body><p id=arrived>Elsewhere</p></body></html>' });
             browser = await launchBrowser(browserName);
+        });
+
+        // A page of its own for every test, so that no request of an earlier page (a late icon
+        // of the page a link led to) counts against it.
+        beforeEach(async () => {
             viewer = await browser.newViewer();
             await viewer.addInitScript(VIOLATION_RECORDER);
         });
+
+        afterEach(() => viewer.close());
 
         after(async () => {
             await browser?.close();
@@ -91,6 +98,15 @@ for (const browserName of BROWSERS) {
             assert.deepEqual(await tableRows(viewer), records);
             assert.deepEqual(await sortButtonCaptions(viewer), ['Fruit', 'Café', 'Taste', 'Link']);
             assert.doesNotMatch(await viewer.evaluate(() => document.body.innerText), /Internet Explorer 4/);
+            await assertSelfContained(pageUrl);
+        });
+
+        it('reads characters outside ASCII as UTF-8 even where they first appear far into a large page', async () => {
+            const records = Array.from({ length: 2000 }, (_, index) => [`name ${index}`, 'plain', '', '']);
+            records.push(['Größe', '日本', 'Crème', '']);
+            const pageUrl = await openSaved(records, ['Name', 'Street']);
+            assert.equal(await viewer.evaluate(() => document.characterSet), 'UTF-8');
+            assert.deepEqual((await tableRows(viewer)).at(-1), ['Größe', '日本', 'Crème', '']);
             await assertSelfContained(pageUrl);
         });
 
