@@ -20,13 +20,19 @@
  *   7. Names and innerText  elements reached by their NAME as globals, innerText where missing
  *   8. Conditional markup   <![if ...]> ... <![endif]> blocks judged as Internet Explorer 6
  *   9. The hand cursor      style.cursor = 'hand'
+ *  10. Documents in the page  load() and island src take a document the page carries as a
+ *                           data block of that name, and ask the server for the others
  *
  * It must run before the page's own scripts. Tabloom's loopback server inserts it into db.htm as
- * <script src="legacy-emulation.js"></script> right before the page's first script; it works as
+ * a SCRIPT element with src="legacy-emulation.js" right before the page's first script, and a
+ * page saved for today's browsers carries it inline, which is why its text holds no SCRIPT tag
+ * and no comment opening, not even in a comment. It works as
  * well from the very start of a page (a browser's init script or an extension's content script
  * at document_start). It is written for Chromium and Firefox, with plain ES2020 and standard
- * DOM only. Where the old engine's behaviour is not known for a corner case, the emulation
- * throws rather than guess, so that a page relying on it fails loudly.
+ * DOM only, and neither eval nor new Function, so that it runs under a content security policy
+ * that allows inline scripts alone, as in a page saved for today's browsers. Where the old
+ * engine's behaviour is not known for a corner case, the emulation throws rather than guess, so
+ * that a page relying on it fails loudly.
  */
 (function installLegacyEmulation(global) {
     'use strict';
@@ -87,14 +93,15 @@
     }
 
     // MSXML drops white-space-only text when it loads a document (preserveWhiteSpace false).
-    function dropWhiteSpaceText(native) {
-        for (const child of Array.from(native.childNodes)) {
-            if (child.nodeType === Node.TEXT_NODE && child.data.trim() === '') {
-                native.removeChild(child);
-            } else if (child.nodeType === Node.ELEMENT_NODE) {
-                dropWhiteSpaceText(child);
+    function dropWhiteSpaceText(nativeDocument) {
+        const walker = nativeDocument.createTreeWalker(nativeDocument, NodeFilter.SHOW_TEXT);
+        const blanks = [];
+        while (walker.nextNode()) {
+            if (walker.currentNode.data.trim() === '') {
+                blanks.push(walker.currentNode);
             }
         }
+        blanks.forEach((blank) => blank.remove());
     }
 
     // childNodes is both a function, childNodes(i), and a live list with length and item(i).
@@ -150,8 +157,7 @@
         }
 
         selectSingleNode(pattern) {
-            const found = selectNodes(this.native, parsePattern(pattern));
-            return wrap(found.length ? found[0] : null);
+            return wrap(firstSelected(this.native, parsePattern(pattern)));
         }
 
         transformNodeToObject(stylesheet, outputObject) {
@@ -183,6 +189,7 @@
     // by which syncChanges walks a whole document, which the text index follows).
     function documentChanged(native, replacement) {
         const nativeDocument = ownerDocumentOf(native);
+        documentVersions.set(nativeDocument, (documentVersions.get(nativeDocument) || 0) + 1);
         updateTextIndexes(nativeDocument, replacement);
         for (const listener of changeListeners.get(nativeDocument) || []) {
             listener();
@@ -216,15 +223,23 @@
         // Returns true once the document is loaded when async is false; a failed load leaves the
         // document empty. With async true it returns at once and the document follows later.
         load(url) {
-            const request = new XMLHttpRequest();
             const asynchronous = Boolean(this.async);
-            request.open('GET', String(url), asynchronous);
-            request.overrideMimeType('text/xml');
-            const finish = () => {
-                const loaded = readXmlResponse(request);
+            const takeOver = (loaded) => {
                 this.replaceContent(loaded ? loaded.documentElement : null);
                 return loaded !== null;
             };
+            const embedded = embeddedDocumentText(String(url));
+            if (embedded !== null) {
+                if (asynchronous) {
+                    global.setTimeout(() => takeOver(readXmlText(embedded)), 0);
+                    return true;
+                }
+                return takeOver(readXmlText(embedded));
+            }
+            const request = new XMLHttpRequest();
+            request.open('GET', String(url), asynchronous);
+            request.overrideMimeType('text/xml');
+            const finish = () => takeOver(readXmlResponse(request));
             if (asynchronous) {
                 request.onloadend = finish;
                 request.send();
@@ -242,7 +257,24 @@
 
     function readXmlResponse(request) {
         const succeeded = request.status === 200 || (request.status === 0 && request.responseText !== '');
-        const parsed = succeeded ? request.responseXML : null;
+        return succeeded ? readXmlText(request.responseText) : null;
+    }
+
+    const XML_DECLARATION = /^<\?xml[^>]*\?>/;
+
+    // White space between two tags is dropped before the text is parsed, which spares the
+    // parser building those nodes and the emulation removing them, when the text holds no
+    // comment, CDATA section or processing instruction, whose content it could be part of.
+    function readXmlText(text) {
+        const declaration = XML_DECLARATION.exec(text);
+        const otherMarkup = /<[!?]/g;
+        otherMarkup.lastIndex = declaration ? declaration[0].length : 0;
+        const compact = otherMarkup.test(text) ? text : text.replace(/>[ \t\r\n]+</g, '><');
+        return usableXml(new DOMParser().parseFromString(compact, 'text/xml'));
+    }
+
+    // A parsed document as MSXML would load it, or null when it is empty or not well-formed.
+    function usableXml(parsed) {
         if (!parsed || !parsed.documentElement || parsed.getElementsByTagName('parsererror').length) {
             return null;
         }
@@ -343,8 +375,29 @@
     }
 
     function childElements(native, name) {
-        return Array.from(native.childNodes).filter(
-            (child) => child.nodeType === Node.ELEMENT_NODE && (name === '*' || child.nodeName === name));
+        const children = [];
+        for (let child = native.firstElementChild; child; child = child.nextElementSibling) {
+            if (name === '*' || child.nodeName === name) {
+                children.push(child);
+            }
+        }
+        return children;
+    }
+
+    // The first node that steps select, found without listing the others where a single step
+    // without filters allows it.
+    function firstSelected(contextNative, steps) {
+        if (steps.length === 1 && steps[0].filters.length === 0) {
+            const name = steps[0].name;
+            for (let child = contextNative.firstElementChild; child; child = child.nextElementSibling) {
+                if (name === '*' || child.nodeName === name) {
+                    return child;
+                }
+            }
+            return null;
+        }
+        const found = selectNodes(contextNative, steps);
+        return found.length ? found[0] : null;
     }
 
     function passesFilter(native, filter) {
@@ -458,16 +511,31 @@
     // its order-by keys ("+ name" ascending, "- name" descending, separated by ";"), and
     // xsl:value-of writes the text of the first node its select gives. Keys are compared as
     // strings, code unit by code unit; equal keys keep document order.
+    //
+    // A stylesheet is compiled once into writers: functions that append the markup their part
+    // of the template makes for a context node to a list of strings. The browser's XML parser
+    // reads the list back as one document, which is several times faster than building the
+    // result node by node. A compiled stylesheet serves until its document changes.
     // ---------------------------------------------------------------------------------------
+
+    const XMLNS_NAMESPACE = 'http://www.w3.org/2000/xmlns/';
+    const XML_NAMESPACE = 'http://www.w3.org/XML/1998/namespace';
+    const compiledStylesheets = new WeakMap();
+    const documentVersions = new WeakMap();
 
     function transform(sourceNative, stylesheetRoot) {
         if (stylesheetRoot.namespaceURI === XSL_NAMESPACE) {
             throw new LegacyError('WD-xsl: only a literal result element is supported as the stylesheet root, not xsl:'
                 + stylesheetRoot.localName);
         }
-        const output = newNativeDocument();
-        const holder = output.createElement('result');
-        instantiate(stylesheetRoot, sourceNative, holder);
+        const markup = ['<result>'];
+        compiledStylesheet(stylesheetRoot)(sourceNative, markup);
+        markup.push('</result>');
+        const output = new DOMParser().parseFromString(markup.join(''), 'text/xml');
+        const holder = output.documentElement;
+        if (holder.localName !== 'result' || output.getElementsByTagNameNS('*', 'parsererror').length) {
+            throw new LegacyError('WD-xsl: the stylesheet makes markup that is not well-formed');
+        }
         const produced = childElements(holder, '*');
         if (produced.length !== 1 || holder.childNodes.length !== 1) {
             throw new LegacyError('WD-xsl: the stylesheet must produce exactly one root element');
@@ -475,73 +543,145 @@
         return produced[0];
     }
 
-    function instantiate(templateNative, contextNative, outputParent) {
+    function compiledStylesheet(root) {
+        const version = documentVersions.get(root.ownerDocument) || 0;
+        const compiled = compiledStylesheets.get(root);
+        if (compiled && compiled.version === version) {
+            return compiled.writer;
+        }
+        const writer = compileNode(root, new Map()) || (() => {});
+        compiledStylesheets.set(root, { version, writer });
+        return writer;
+    }
+
+    const TEXT_ESCAPES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '\r': '&#13;', '"': '&quot;', '\t': '&#9;', '\n': '&#10;' };
+
+    function escapeText(text) {
+        return text.replace(/[&<>\r]/g, (character) => TEXT_ESCAPES[character]);
+    }
+
+    function escapeAttribute(text) {
+        return text.replace(/[&<>"\t\n\r]/g, (character) => TEXT_ESCAPES[character]);
+    }
+
+    function compileChildren(templateNative, namespaces) {
+        return Array.from(templateNative.childNodes, (child) => compileNode(child, namespaces)).filter(Boolean);
+    }
+
+    // namespaces: the prefixes declared in the markup around the node ('' for the default).
+    function compileNode(templateNative, namespaces) {
         if (templateNative.nodeType === Node.TEXT_NODE || templateNative.nodeType === Node.CDATA_SECTION_NODE) {
-            if (templateNative.data.trim() !== '') {
-                outputParent.appendChild(outputParent.ownerDocument.createTextNode(templateNative.data));
+            if (templateNative.data.trim() === '') {
+                return null;
             }
-            return;
+            const text = escapeText(templateNative.data);
+            return (contextNative, markup) => markup.push(text);
         }
         if (templateNative.nodeType !== Node.ELEMENT_NODE) {
-            return;
+            return null;
         }
         if (templateNative.namespaceURI === XSL_NAMESPACE) {
-            runInstruction(templateNative, contextNative, outputParent);
-            return;
+            return compileInstruction(templateNative, namespaces);
         }
-        const literal = outputParent.ownerDocument.createElementNS(templateNative.namespaceURI, templateNative.nodeName);
+        const inside = new Map(namespaces);
+        const declarations = [];
+        const declare = (prefix, namespace) => {
+            if (prefix === 'xml' || (inside.get(prefix) || '') === namespace) {
+                return;
+            }
+            if (declarations.some((declared) => declared.prefix === prefix)) {
+                throw new LegacyError('WD-xsl: the prefix "' + prefix + '" stands for two namespaces in one literal element');
+            }
+            inside.set(prefix, namespace);
+            declarations.push({ prefix, namespace });
+        };
+        declare(templateNative.prefix || '', templateNative.namespaceURI || '');
+        const attributes = [];
         for (const attribute of templateNative.attributes) {
-            if (attribute.namespaceURI !== 'http://www.w3.org/2000/xmlns/') {
-                literal.setAttributeNS(attribute.namespaceURI, attribute.name, attribute.value);
+            if (attribute.namespaceURI === XMLNS_NAMESPACE) {
+                continue;
             }
+            if (attribute.namespaceURI && attribute.namespaceURI !== XML_NAMESPACE) {
+                declare(attribute.prefix, attribute.namespaceURI);
+            }
+            attributes.push(' ' + attribute.name + '="' + escapeAttribute(attribute.value) + '"');
         }
-        outputParent.appendChild(literal);
-        for (const child of templateNative.childNodes) {
-            instantiate(child, contextNative, literal);
-        }
+        const start = '<' + templateNative.nodeName
+            + declarations.map(({ prefix, namespace }) => ' xmlns' + (prefix ? ':' + prefix : '') + '="' + escapeAttribute(namespace) + '"').join('')
+            + attributes.join('') + '>';
+        const end = '</' + templateNative.nodeName + '>';
+        const children = compileChildren(templateNative, inside);
+        return (contextNative, markup) => {
+            markup.push(start);
+            for (const child of children) {
+                child(contextNative, markup);
+            }
+            markup.push(end);
+        };
     }
 
-    function runInstruction(instruction, contextNative, outputParent) {
+    // An instruction the emulation cannot run throws when it is reached, not before.
+    function compileInstruction(instruction, namespaces) {
         const select = instruction.getAttribute('select');
-        switch (instruction.localName) {
-        case 'for-each': {
-            if (select === null) {
-                throw new LegacyError('WD-xsl: xsl:for-each needs a select attribute');
-            }
-            const nodes = sortByKeys(selectNodes(contextNative, parsePattern(select)), instruction.getAttribute('order-by'));
-            for (const node of nodes) {
-                for (const child of instruction.childNodes) {
-                    instantiate(child, node, outputParent);
+        try {
+            switch (instruction.localName) {
+            case 'for-each': {
+                if (select === null) {
+                    throw new LegacyError('WD-xsl: xsl:for-each needs a select attribute');
                 }
+                const steps = parsePattern(select);
+                const keys = orderKeys(instruction.getAttribute('order-by'));
+                const children = compileChildren(instruction, namespaces);
+                return (contextNative, markup) => {
+                    for (const node of sortByKeys(selectNodes(contextNative, steps), keys)) {
+                        for (const child of children) {
+                            child(node, markup);
+                        }
+                    }
+                };
             }
-            return;
-        }
-        case 'value-of': {
-            const found = select === null ? [contextNative] : selectNodes(contextNative, parsePattern(select));
-            if (found.length) {
-                outputParent.appendChild(outputParent.ownerDocument.createTextNode(textOf(found[0])));
+            case 'value-of': {
+                const steps = select === null ? null : parsePattern(select);
+                return (contextNative, markup) => {
+                    const found = steps ? firstSelected(contextNative, steps) : contextNative;
+                    if (found) {
+                        markup.push(escapeText(textOf(found)));
+                    }
+                };
             }
-            return;
-        }
-        default:
-            throw new LegacyError('WD-xsl: xsl:' + instruction.localName + ' is not supported');
+            default:
+                throw new LegacyError('WD-xsl: xsl:' + instruction.localName + ' is not supported');
+            }
+        } catch (error) {
+            if (!(error instanceof LegacyError)) {
+                throw error;
+            }
+            return () => {
+                throw error;
+            };
         }
     }
 
-    function sortByKeys(nodes, orderBy) {
+    function orderKeys(orderBy) {
         if (orderBy === null || orderBy.trim() === '') {
-            return nodes;
+            return [];
         }
-        const keys = orderBy.split(';').map((key) => {
+        return orderBy.split(';').map((key) => {
             const match = /^\s*([+-]?)\s*(.+?)\s*$/.exec(key);
             if (!match) {
                 throw new LegacyError('WD-xsl: order-by "' + orderBy + '" has an empty key');
             }
             return { direction: match[1] === '-' ? -1 : 1, steps: parsePattern(match[2]) };
         });
+    }
+
+    function sortByKeys(nodes, keys) {
+        if (keys.length === 0) {
+            return nodes;
+        }
         const keyText = (node, key) => {
-            const found = selectNodes(node, key.steps);
-            return found.length ? textOf(found[0]) : '';
+            const found = firstSelected(node, key.steps);
+            return found ? textOf(found) : '';
         };
         const rows = nodes.map((node) => ({ node, values: keys.map((key) => keyText(node, key)) }));
         rows.sort((left, right) => {
@@ -654,40 +794,151 @@
         }
         const templates = Array.from(table.tBodies, bindingTemplate);
         templates.forEach((template) => template.body.remove());
-        let drawn = null;
-        const draw = () => {
-            const root = islandDocument(island).native.documentElement;
-            const records = root ? childElements(root, '*') : [];
-            const body = templates.length ? templates[0].body.cloneNode(false) : document.createElement('tbody');
-            for (const record of records) {
-                const values = fieldValues(record);
-                for (const template of templates) {
-                    body.append(...fillTemplate(template, values).childNodes);
-                }
-            }
-            if (drawn && drawn.parentNode === table) {
-                table.replaceChild(body, drawn);
-            } else {
-                table.appendChild(body);
-            }
-            drawn = body;
-        };
+        const drawing = { table, templates, body: null, copies: [], changes: new MutationObserver(() => {}) };
+        const draw = () => drawRecords(drawing, islandDocument(island).native.documentElement);
         onDocumentChange(islandDocument(island).native, draw);
         draw();
     }
 
-    // A TBODY to repeat and where its bound elements are: the path of child positions to each.
+    function isFormField(element) {
+        return element instanceof HTMLInputElement || element instanceof HTMLTextAreaElement
+            || element instanceof HTMLSelectElement;
+    }
+
+    // What a TBODY repeats: its content, in which every bound element that is not a form field
+    // holds one text node to fill, and where the bound nodes are: the path of child positions to
+    // each. An element bound inside another bound element is lost when the outer one is filled.
+    // White space between rows and cells shows nowhere; leaving it out saves a third of the
+    // nodes of a copy.
     function bindingTemplate(body) {
-        const pathTo = (element) => {
+        const content = document.createDocumentFragment();
+        const copy = body.cloneNode(true);
+        const boundElements = Array.from(copy.querySelectorAll('[datafld]'))
+            .filter((element) => !element.parentElement.closest('[datafld]'));
+        for (const element of boundElements) {
+            if (!isFormField(element)) {
+                element.replaceChildren(document.createTextNode(''));
+            }
+        }
+        content.append(...copy.childNodes);
+        const rowsAndCells = [content, ...content.querySelectorAll('tr')];
+        for (const parent of rowsAndCells) {
+            for (const node of Array.from(parent.childNodes)) {
+                if (node.nodeType === Node.TEXT_NODE && node.data.trim() === '') {
+                    node.remove();
+                }
+            }
+        }
+        const pathTo = (node) => {
             const path = [];
-            for (let node = element; node !== body; node = node.parentNode) {
+            for (; node !== content; node = node.parentNode) {
                 path.unshift(Array.prototype.indexOf.call(node.parentNode.childNodes, node));
             }
             return path;
         };
-        const bound = Array.from(body.querySelectorAll('[datafld]'),
-            (element) => ({ path: pathTo(element), field: element.getAttribute('datafld') }));
-        return { body, bound };
+        const bound = boundElements.map((element) => ({
+            path: pathTo(isFormField(element) ? element : element.firstChild),
+            field: element.getAttribute('datafld'),
+            formField: isFormField(element),
+        }));
+        return { body, content, bound };
+    }
+
+    // Draws one copy of each template per record into the table's TBODY. A copy drawn before is
+    // filled again in place, which spares the browser building every row anew at each sort;
+    // a copy whose elements the page has changed since (an attribute, a child added or removed)
+    // is replaced by a fresh one, as is the whole TBODY when it left the table or the page
+    // changed its rows.
+    function drawRecords(drawing, root) {
+        const { table, templates } = drawing;
+        const touched = touchedCopies(drawing);
+        const former = touched === null ? drawing.body : null;
+        if (touched === null) {
+            drawing.changes.disconnect();
+            drawing.body = templates.length ? templates[0].body.cloneNode(false) : document.createElement('tbody');
+            drawing.copies = [];
+        }
+        const { body, copies } = drawing;
+        const added = document.createDocumentFragment();
+        let index = 0;
+        for (let record = root && root.firstElementChild; record; record = record.nextElementSibling) {
+            const values = fieldValues(record);
+            for (const template of templates) {
+                let copy = copies[index];
+                if (!copy || (touched && touched.has(copy))) {
+                    const fresh = newCopy(template);
+                    if (copy) {
+                        copy.nodes[0].before(fresh.content);
+                        copy.nodes.forEach((node) => node.remove());
+                    } else {
+                        added.appendChild(fresh.content);
+                    }
+                    copy = copies[index] = fresh;
+                }
+                fillCopy(copy, template, values);
+                index++;
+            }
+        }
+        for (const surplus of copies.splice(index)) {
+            surplus.nodes.forEach((node) => node.remove());
+        }
+        body.appendChild(added);
+        if (touched === null) {
+            if (former && former.parentNode === table) {
+                table.replaceChild(body, former);
+            } else {
+                table.appendChild(body);
+            }
+            drawing.changes.observe(body, { attributes: true, childList: true, subtree: true });
+        }
+        drawing.changes.takeRecords();
+    }
+
+    // The copies the page has changed since the last drawing, or null when they cannot all be
+    // kept: nothing drawn yet, the TBODY gone from the table, or rows added to it or taken out.
+    function touchedCopies(drawing) {
+        const { body, changes } = drawing;
+        const mutations = changes.takeRecords();
+        if (!body || body.parentNode !== drawing.table) {
+            return null;
+        }
+        const touched = new Set();
+        for (const mutation of mutations) {
+            if (mutation.target === body) {
+                return null;
+            }
+            let node = mutation.target;
+            while (node && node.parentNode !== body) {
+                node = node.parentNode;
+            }
+            const copy = node && copyOfNode.get(node);
+            if (copy) {
+                touched.add(copy);
+            }
+        }
+        return touched;
+    }
+
+    const copyOfNode = new WeakMap();
+
+    function newCopy(template) {
+        const content = template.content.cloneNode(true);
+        const targets = template.bound.map(({ path }) => path.reduce((node, position) => node.childNodes[position], content));
+        const copy = { content, nodes: Array.from(content.childNodes), targets };
+        copy.nodes.forEach((node) => copyOfNode.set(node, copy));
+        return copy;
+    }
+
+    function fillCopy(copy, template, values) {
+        template.bound.forEach(({ field, formField }, position) => {
+            const value = values.get(field) || '';
+            const target = copy.targets[position];
+            if (formField) {
+                target.value = value;
+            } else if (target.data !== value) {
+                target.data = value;
+            }
+        });
     }
 
     // The text of each child element of a record by name; the first of a name counts.
@@ -699,21 +950,6 @@
             }
         }
         return values;
-    }
-
-    function fillTemplate(template, values) {
-        const copy = template.body.cloneNode(true);
-        for (const { path, field } of template.bound) {
-            const element = path.reduce((node, position) => node.childNodes[position], copy);
-            const value = values.get(field) || '';
-            if (element instanceof HTMLInputElement || element instanceof HTMLTextAreaElement
-                || element instanceof HTMLSelectElement) {
-                element.value = value;
-            } else {
-                element.textContent = value;
-            }
-        }
-        return copy;
     }
 
     // ---------------------------------------------------------------------------------------
@@ -748,8 +984,14 @@
             this.last = '';
             this.pieces = [];
             this.walk = [{ node: root, leaving: false }];
+            this.joined = '';
+            this.joinedChunks = 0;
             this.text = null;
-            this.foldedText = null;
+            this.foldedText = '';
+        }
+
+        get done() {
+            return this.text !== null;
         }
 
         // Walks on while goOn() says so (asked every few hundred nodes), to the end at most.
@@ -764,7 +1006,7 @@
                 }
             }
             if (!walk.length && this.text === null) {
-                this.text = this.chunks.join('');
+                this.text = this.textSoFar();
                 this.chunks = null;
             }
             return this;
@@ -772,6 +1014,23 @@
 
         complete() {
             return this.advance(() => true);
+        }
+
+        // Walks on until the text reaches offset, or to the end.
+        reach(offset) {
+            return this.advance(() => this.length < offset);
+        }
+
+        // The text modelled so far, all of it once the walk is done.
+        textSoFar() {
+            if (this.text !== null) {
+                return this.text;
+            }
+            if (this.joinedChunks < this.chunks.length) {
+                this.joined += this.chunks.slice(this.joinedChunks).join('');
+                this.joinedChunks = this.chunks.length;
+            }
+            return this.joined;
         }
 
         append(text) {
@@ -840,11 +1099,16 @@
             }
         }
 
-        // The text with case folded character by character, where that keeps its length, so
-        // that offsets stay the same.
+        // The text so far with case folded character by character, where that keeps its
+        // length, so that offsets stay the same. A character's halves are folded together.
         folded() {
-            if (this.foldedText === null) {
-                this.foldedText = foldCase(this.text);
+            const text = this.textSoFar();
+            let end = text.length;
+            if (!this.done && end > 0 && /[\uD800-\uDBFF]/.test(text[end - 1])) {
+                end--;
+            }
+            if (this.foldedText.length < end) {
+                this.foldedText += foldCase(text.slice(this.foldedText.length, end));
             }
             return this.foldedText;
         }
@@ -882,12 +1146,18 @@
     // so that a search finds it ready; a search before then completes it. The observer's records
     // are also taken at every use, so that a change made a moment before, in the same script,
     // counts too.
+    // A slice of the work takes at least TEXT_MODEL_SLICE milliseconds, and a slice comes at the
+    // latest TEXT_MODEL_WAIT milliseconds after the last: a browser busy with a large page may
+    // report no idle time for long, and the model must still be ready when a person has typed
+    // a word.
     let textModel = null;
     let textModelScheduled = false;
+    const TEXT_MODEL_SLICE = 8;
+    const TEXT_MODEL_WAIT = 100;
     const textModelObserver = new MutationObserver((mutations) => forgetTextModelOn(mutations));
     const whenIdle = global.requestIdleCallback
-        ? (work) => global.requestIdleCallback(work)
-        : (work) => global.setTimeout(() => work({ timeRemaining: () => 10 }), 50);
+        ? (work) => global.requestIdleCallback(work, { timeout: TEXT_MODEL_WAIT })
+        : (work) => global.setTimeout(() => work({ timeRemaining: () => 0 }), TEXT_MODEL_WAIT);
 
     function changesPage(mutation) {
         return mutation.type !== 'attributes' || mutation.target.getAttribute(mutation.attributeName) !== mutation.oldValue;
@@ -911,7 +1181,9 @@
             if (!textModel || textModel.root !== document.body) {
                 textModel = new TextModel(document.body);
             }
-            if (textModel.advance(() => deadline.timeRemaining() > 1).text === null) {
+            const sliceEnd = performance.now() + TEXT_MODEL_SLICE;
+            const goOn = () => deadline.timeRemaining() > 1 || performance.now() < sliceEnd;
+            if (textModel.advance(goOn).text === null) {
                 textModelScheduled = true;
                 whenIdle(buildWhileIdle);
             }
@@ -923,7 +1195,7 @@
         if (!textModel || textModel.root !== root) {
             textModel = new TextModel(root);
         }
-        return textModel.complete();
+        return textModel;
     }
 
     function normalizeNeedle(needle) {
@@ -932,6 +1204,9 @@
 
     // Characters whose lower case has another length stay as they are.
     function foldCase(text) {
+        if (!/[^\0-\x7f]/.test(text)) {
+            return text.toLowerCase();
+        }
         return text.replace(/[^\0-@[-\x7f]/gu, (character) => {
             const lower = character.toLowerCase();
             return lower.length === character.length ? lower : character;
@@ -942,6 +1217,12 @@
         return character !== undefined && /[\p{L}\p{N}_]/u.test(character);
     }
 
+    // A forward search models the page only as far as it must to find the next match: first
+    // this many characters past its start, then twice as far as before each time.
+    const SEARCH_REACH = 65536;
+
+    // A range's end is null while it is the end of the page's text, which is only known once
+    // the whole page is modelled.
     class TextRange {
         constructor(root, start, end) {
             this.root = root;
@@ -953,6 +1234,13 @@
             return textModelOf(this.root);
         }
 
+        endOffset() {
+            if (this.end === null) {
+                this.end = this.model().complete().text.length;
+            }
+            return this.end;
+        }
+
         findText(searchText, count, flags) {
             const needle = normalizeNeedle(searchText);
             if (needle === '') {
@@ -960,70 +1248,99 @@
             }
             const model = this.model();
             const options = Number(flags) || 0;
-            const scope = this.searchScope(count === undefined ? DEFAULT_SEARCH_COUNT : Number(count), model.text.length);
+            const scope = this.searchScope(count === undefined ? DEFAULT_SEARCH_COUNT : Number(count));
             const backwards = scope.backwards || (options & MATCH_BACKWARDS) !== 0;
-            const matchCase = (options & MATCH_CASE) !== 0;
-            const haystack = matchCase ? model.text : model.folded();
-            const wanted = matchCase ? needle : foldCase(needle);
-            const fits = (at) => (options & MATCH_WHOLE_WORD) === 0
-                || (!isWordCharacter(model.text[at - 1]) && !isWordCharacter(model.text[at + wanted.length]));
-            const last = scope.to - wanted.length;
-            if (last < scope.from) {
-                return false;
+            if (backwards) {
+                model.reach(scope.to);
             }
-            let at = backwards ? haystack.lastIndexOf(wanted, last) : haystack.indexOf(wanted, scope.from);
-            while (at >= scope.from && at <= last) {
-                if (fits(at)) {
+            const matchCase = (options & MATCH_CASE) !== 0;
+            const wanted = matchCase ? needle : foldCase(needle);
+            let from = scope.from;
+            for (;;) {
+                const text = model.textSoFar();
+                const haystack = matchCase ? text : model.folded();
+                // Short of the end of the page, a match leaves one character after it for the
+                // whole-word check.
+                const to = Math.min(scope.to, model.done ? text.length : haystack.length - 1);
+                const at = this.matchIn(haystack, text, wanted, from, to - wanted.length, backwards, options);
+                if (at >= 0) {
                     this.start = at;
                     this.end = at + wanted.length;
                     return true;
+                }
+                if (backwards || model.done || scope.to <= to) {
+                    return false;
+                }
+                from = Math.max(from, to - wanted.length + 1);
+                model.reach(Math.max(2 * text.length, text.length + SEARCH_REACH));
+            }
+        }
+
+        // Where wanted first stands in haystack between from and last (the last place it may
+        // start at), or -1.
+        matchIn(haystack, text, wanted, from, last, backwards, options) {
+            if (last < from) {
+                return -1;
+            }
+            const fits = (at) => (options & MATCH_WHOLE_WORD) === 0
+                || (!isWordCharacter(text[at - 1]) && !isWordCharacter(text[at + wanted.length]));
+            let at = backwards ? haystack.lastIndexOf(wanted, last) : haystack.indexOf(wanted, from);
+            while (at >= from && at <= last) {
+                if (fits(at)) {
+                    return at;
                 }
                 if (backwards && at === 0) {
                     break;
                 }
                 at = backwards ? haystack.lastIndexOf(wanted, at - 1) : haystack.indexOf(wanted, at + 1);
             }
-            return false;
+            return -1;
         }
 
         // Which stretch of text a search covers: count characters on from the start (back from
         // the end when negative); 0 means the range itself, or the rest of the page for a
-        // collapsed range.
-        searchScope(count, textLength) {
+        // collapsed range. An end not known yet is Infinity.
+        searchScope(count) {
+            const end = this.end === null ? Infinity : this.end;
             if (count > 0) {
-                return { from: this.start, to: Math.min(textLength, this.start + count), backwards: false };
+                return { from: this.start, to: this.start + count, backwards: false };
             }
             if (count < 0) {
-                return { from: Math.max(0, this.end + count), to: this.end, backwards: true };
+                const to = this.endOffset();
+                return { from: Math.max(0, to + count), to, backwards: true };
             }
-            if (this.start === this.end) {
-                return { from: this.start, to: textLength, backwards: false };
+            if (this.start === end) {
+                return { from: this.start, to: Infinity, backwards: false };
             }
-            return { from: this.start, to: this.end, backwards: false };
+            return { from: this.start, to: end, backwards: false };
         }
 
         collapse(toStart) {
             if (toStart === undefined || toStart) {
                 this.end = this.start;
             } else {
-                this.start = this.end;
+                this.start = this.endOffset();
             }
         }
 
         select() {
             const selection = global.getSelection();
             selection.removeAllRanges();
-            selection.addRange(domRangeFor(this.model(), this.start, this.end));
+            const end = this.endOffset();
+            selection.addRange(domRangeFor(this.model().reach(end), this.start, end));
         }
 
         getBookmark() {
-            return BOOKMARK_PREFIX + this.start + ':' + this.end;
+            return BOOKMARK_PREFIX + this.start + ':' + this.endOffset();
         }
 
         moveToBookmark(bookmark) {
             const match = new RegExp('^' + BOOKMARK_PREFIX + '(\\d+):(\\d+)$').exec(String(bookmark));
-            const length = this.model().text.length;
-            if (!match || Number(match[2]) > length || Number(match[1]) > Number(match[2])) {
+            if (!match || Number(match[1]) > Number(match[2])) {
+                return false;
+            }
+            const model = this.model().reach(Number(match[2]));
+            if (Number(match[2]) > model.textSoFar().length) {
                 return false;
             }
             this.start = Number(match[1]);
@@ -1049,7 +1366,7 @@
         configurable: true,
         writable: true,
         value: function createTextRange() {
-            return new TextRange(this, 0, textModelOf(this).text.length);
+            return new TextRange(this, 0, null);
         },
     });
 
@@ -1179,6 +1496,27 @@
             }));
             break;
         }
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // 10. Documents in the page
+    //
+    // A page saved for today's browsers needs no server: it carries db.xml and the sort
+    // stylesheets as inert data blocks: SCRIPT elements of type "text/xml" with an attribute
+    // data-tabloom-document="NAME".
+    // In a block, a "<" followed by a backslash stands for "<" alone; the backslash keeps the
+    // text from ending the block or escaping its end tag. A document is looked up by the name
+    // exactly as the page gives it to load() or in an island's src; a page that carries no
+    // block of that name loads it from the server as before.
+    // ---------------------------------------------------------------------------------------
+
+    function embeddedDocumentText(name) {
+        for (const block of document.querySelectorAll('script[type="text/xml"][data-tabloom-document]')) {
+            if (block.getAttribute('data-tabloom-document') === name) {
+                return block.text.replace(/<\\/g, '<');
+            }
+        }
+        return null;
     }
 
     // ---------------------------------------------------------------------------------------

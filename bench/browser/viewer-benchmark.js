@@ -67,12 +67,14 @@ function scriptedTable(records) {
 <SCRIPT>
 var records = ${JSON.stringify(records).replace(/</g, '\\u003c')};
 var cellIds = ${JSON.stringify(CELL_IDS)};
+// Rows are appended, not inserted with insertRow, which counts the rows so far at every call in
+// Chromium and so takes time in the square of their number.
 function rebuild(rows) {
     var body = document.createElement('tbody');
     for (var r = 0; r < rows.length; r++) {
-        var row = body.insertRow();
+        var row = body.appendChild(document.createElement('tr'));
         for (var c = 0; c < 4; c++) {
-            var cell = row.insertCell();
+            var cell = row.appendChild(document.createElement('td'));
             cell.id = cellIds[c];
             var span = document.createElement('span');
             span.textContent = rows[r][c];

@@ -4,7 +4,7 @@
 // behind one small interface, so that every test runs in both.
 'use strict';
 
-const { execFileSync } = require('node:child_process');
+const { execFileSync, spawnSync } = require('node:child_process');
 const crypto = require('node:crypto');
 const fs = require('node:fs');
 const http = require('node:http');
@@ -45,6 +45,27 @@ function publishTool() {
         throw new Error('TABLOOM_PUBLISH_TOOL must name the publish_folder tool (ctest sets it)');
     }
     return tool;
+}
+
+function tabloomBinary() {
+    const binary = process.env.TABLOOM_BINARY;
+    if (!binary) {
+        throw new Error('TABLOOM_BINARY must name the tabloom program (ctest sets it)');
+    }
+    return binary;
+}
+
+// Runs `tabloom --export-page file folder` and gives its exit status and standard error.
+function exportPage(folder, file) {
+    const run = spawnSync(tabloomBinary(), ['--export-page', file, folder], {
+        encoding: 'utf8',
+        env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' },
+        timeout: 60000,
+    });
+    if (run.error) {
+        throw run.error;
+    }
+    return { status: run.status, stderr: run.stderr };
 }
 
 // Publishes records (arrays of up to four cells) with captions into folder, as Finish does: a
@@ -137,7 +158,8 @@ const XML_PARSING_REPORT = /^XML Parsing Error: /;
 
 // One browser page that opens page after page. Alerts are answered and kept in `alerts`,
 // uncaught script errors in `errors`, Firefox's reports of XML that does not parse in
-// `xmlReports`; the lists start empty at every open. Elements are named by a selector and the
+// `xmlReports`, the address of every request the page makes in `requests`; the lists start
+// empty at every open. Elements are named by a selector and the
 // position among its matches.
 class Viewer {
     constructor(page) {
@@ -145,6 +167,8 @@ class Viewer {
         this.alerts = [];
         this.errors = [];
         this.xmlReports = [];
+        this.requests = [];
+        page.on('request', (request) => this.requests.push(request.url()));
         page.on('dialog', (dialog) => {
             this.alerts.push(dialog.message());
             dialog.accept().catch(() => {});
@@ -160,6 +184,7 @@ class Viewer {
         this.alerts.length = 0;
         this.errors.length = 0;
         this.xmlReports.length = 0;
+        this.requests.length = 0;
         await this.page.goto(url, { waitUntil: 'load', timeout });
         return this;
     }
@@ -326,6 +351,7 @@ function makeTemporaryRoot() {
 module.exports = {
     BROWSERS,
     publish,
+    exportPage,
     startServer,
     serveWithEmulation,
     startPlainServer,

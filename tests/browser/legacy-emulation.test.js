@@ -16,6 +16,8 @@ const FILES = {
     'records.xml': '<?xml version="1.0"?>\n<db>\n  <rec id="1"><a>b</a><b>2</b></rec>\n'
         + '  <rec id="2"><a>a</a><b>3</b></rec>\n  <rec id="3"><a>b</a><b>1</b></rec>\n</db>\n',
     'broken.xml': '<db><rec></db>',
+    'marked.xml': '<db>\n<a><![CDATA[x> <y]]></a>\n<!-- p> <q -->\n<b> </b></db>',
+    'entities.xml': '<?xml version="1.0"?>\n<db>\n<a> &#32; </a>\n<b>x &amp; y</b> <c>\t</c></db>',
     'two-keys.xsl': `<db><xsl:for-each select="rec" order-by="+ a; - b" xmlns:xsl="${XSL}">`
         + '<rec><a><xsl:value-of select="a"/></a><b><xsl:value-of select="b"/></b></rec></xsl:for-each></db>',
     'apply.xsl': `<db xmlns:xsl="${XSL}"><xsl:apply-templates/></db>`,
@@ -29,6 +31,8 @@ const FILES = {
 <![if IE 6]><span class=shown>ie6</span><![endif]>
 <XML id=records src="records.xml"></XML>
 <XML id=broken src="broken.xml"></XML>
+<XML id=marked src="marked.xml"></XML>
+<XML id=entities src="entities.xml"></XML>
 <XML id=absent src="absent.xml"></XML>
 <XML id=twoKeys src="two-keys.xsl"></XML>
 <XML id=apply src="apply.xsl"></XML>
@@ -56,6 +60,17 @@ function boundRows() {
 }
 </SCRIPT>
 </BODY></HTML>`,
+    // A page that carries some of its documents, as a page saved for today's browsers does; the
+    // server holds other texts under the same names, which it must not be asked for.
+    'carried.htm': `<HTML><HEAD>
+<script type="text/xml" data-tabloom-document="records.xml"><db><rec><a>carried</a></rec></db></script>
+<script type="text/xml" data-tabloom-document="escaped.xml"><db><a><![CDATA[<\\/script><\\script>x<\\\\]]></a><\\!-- note --></db></script>
+<script type="text/xml" data-tabloom-document="broken.xml"><db><rec></db></script>
+</HEAD><BODY>
+<XML id=carriedRecords src="records.xml"></XML>
+<XML id=twoKeys src="two-keys.xsl"></XML>
+<XML id=scratch></XML>
+</BODY></HTML>`,
 };
 
 let root;
@@ -65,8 +80,8 @@ let viewer;
 
 // Runs body (an expression, or a promise of one) in a fresh copy of the page and gives its value,
 // or the error it threw as "name: message".
-async function evaluateInPage(body) {
-    await viewer.open(server.url('corners.htm'));
+async function evaluateInPage(body, page) {
+    await viewer.open(server.url(page));
     const outcome = await viewer.evaluate(async (source) => {
         try {
             return { value: await (0, eval)(source) };
@@ -79,10 +94,10 @@ async function evaluateInPage(body) {
     return outcome;
 }
 
-function runCases(cases) {
+function runCases(cases, page = 'corners.htm') {
     for (const { name, body, value, error } of cases) {
         it(name, async () => {
-            assert.deepEqual(await evaluateInPage(body), error === undefined ? { value } : { error });
+            assert.deepEqual(await evaluateInPage(body, page), error === undefined ? { value } : { error });
         });
     }
 }
@@ -113,6 +128,18 @@ for (const browserName of BROWSERS) {
             value: [3, true, 'b2', null, null],
         },
         { name: 'text joins the text of every descendant', body: 'records.documentElement.text', value: 'b2a3b1' },
+        {
+            name: 'white space is dropped between tags, but not from character data or comments',
+            body: `const root = marked.documentElement;
+                [root.childNodes.length, root.childNodes(0).text, root.childNodes(1).native.data, root.childNodes(2).childNodes.length]`,
+            value: [3, 'x> <y', ' p> <q ', 0],
+        },
+        {
+            name: 'text that is white space only through a character reference is dropped too',
+            body: `const root = entities.documentElement;
+                [root.childNodes.length, root.childNodes(0).childNodes.length, root.text, root.childNodes(2).childNodes.length]`,
+            value: [3, 0, 'x & y', 0],
+        },
         {
             name: 'cloneNode(true) of an island gives a separate document',
             body: `const copy = records.cloneNode(true);
@@ -202,6 +229,37 @@ for (const browserName of BROWSERS) {
             value: [['b', '1'], ['b', '2'], ['b', '1']],
         },
         {
+            name: 'a row the page changed is drawn as the template makes it at the next change of the island',
+            body: `records.documentElement.transformNodeToObject(twoKeys.XMLDocument, scratch.XMLDocument);
+                bound.querySelector('tbody span').style.cursor = 'pointer';
+                bound.querySelectorAll('tbody input')[1].setAttribute('title', 'changed');
+                records.documentElement.transformNodeToObject(records.XMLDocument, scratch.XMLDocument);
+                [boundRows(), Array.from(bound.querySelectorAll('tbody span, tbody input'), (element) => element.getAttribute('style') || element.title)]`,
+            value: [[['b', '2'], ['a', '3'], ['b', '1']], ['', '', '', '', '', '']],
+        },
+        {
+            name: 'rows the page took out of a bound table, or added, are gone at the next change of the island',
+            body: `records.documentElement.transformNodeToObject(twoKeys.XMLDocument, scratch.XMLDocument);
+                const body = bound.tBodies[0];
+                body.rows[0].remove();
+                body.insertRow().insertCell().textContent = 'mine';
+                records.documentElement.transformNodeToObject(records.XMLDocument, scratch.XMLDocument);
+                [boundRows(), bound.tBodies.length, bound.textContent.includes('mine')]`,
+            value: [[['b', '2'], ['a', '3'], ['b', '1']], 1, false],
+        },
+        {
+            name: 'an island with fewer records draws fewer rows, one with more draws more',
+            body: `records.documentElement.transformNodeToObject(twoKeys.XMLDocument, scratch.XMLDocument);
+                const root = scratch.documentElement;
+                const three = boundRows().length;
+                scratch.XMLDocument.documentElement.native.lastElementChild.remove();
+                root.replaceChild(root.childNodes(0).cloneNode(true), root.childNodes(1));
+                const two = boundRows();
+                records.documentElement.transformNodeToObject(twoKeys.XMLDocument, scratch.XMLDocument);
+                [three, two, boundRows().length]`,
+            value: [3, [['a', '3'], ['a', '3']], 3],
+        },
+        {
             name: 'an XSL instruction other than for-each and value-of throws',
             body: 'records.documentElement.transformNodeToObject(apply.documentElement, scratch.XMLDocument)',
             error: 'LegacyError: WD-xsl: xsl:apply-templates is not supported',
@@ -228,6 +286,14 @@ for (const browserName of BROWSERS) {
         { name: 'flag 4 matches case', body: 'matches("Fish", 4)', value: ['Fish'] },
         { name: 'no match crosses table cells', body: '[matches("left right", 0), matches("leftright", 0)]', value: [[], []] },
         { name: 'an empty word is never found', body: 'matches("", 0)', value: [] },
+        {
+            name: 'in a page changed a moment before, far longer than one step of modelling, every match is found once',
+            body: `const added = document.createElement('p');
+                added.append(...Array.from({ length: 12000 }, () => 'y fish'));
+                document.body.appendChild(added);
+                [matches('fish', 2).length, matches('fishy', 0).length, matches('fish', 0).length]`,
+            value: [4, 11999, 12004],
+        },
         {
             name: 'a negative count searches backwards from the end of the range',
             body: `const range = document.body.createTextRange();
@@ -268,6 +334,42 @@ for (const browserName of BROWSERS) {
             value: ['fish', 0],
         },
     ]));
+
+    describe('documents carried in the page', () => runCases([
+        {
+            name: 'an island and load() take a document from the page\'s data block of that name, not from the server',
+            body: `scratch.async = false;
+                [carriedRecords.documentElement.text, scratch.load('records.xml'), scratch.documentElement.text]`,
+            value: ['carried', true, 'carried'],
+        },
+        {
+            name: 'a backslash after "<" in a data block is dropped, once',
+            body: `scratch.async = false;
+                [scratch.load('escaped.xml'), scratch.documentElement.text, scratch.documentElement.childNodes.length]`,
+            value: [true, '</script><script>x<\\', 2],
+        },
+        {
+            name: 'a document the page does not carry comes from the server',
+            body: '[twoKeys.documentElement.native.localName, (scratch.async = false, scratch.load("absent.xml"))]',
+            value: ['db', false],
+        },
+        {
+            name: 'a carried document that is not well-formed loads as an empty document and load says false',
+            body: '[(scratch.async = false, scratch.load("broken.xml")), scratch.documentElement]',
+            value: [false, null],
+        },
+        {
+            name: 'with async true, a carried document follows after load returns',
+            body: `scratch.async = true;
+                const returned = scratch.load('records.xml');
+                const atOnce = scratch.documentElement;
+                new Promise((resolve) => setTimeout(resolve, 0)).then(async function wait() {
+                    while (!scratch.documentElement) await new Promise((resolve) => setTimeout(resolve, 10));
+                    return [returned, atOnce, scratch.documentElement.text];
+                })`,
+            value: [true, null, 'carried'],
+        },
+    ], 'carried.htm'));
 
     describe('names and conditional markup', () => runCases([
         {
