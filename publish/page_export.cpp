@@ -18,6 +18,9 @@ constexpr std::string_view kHeadStart = "<HTML>\r\n<HEAD>\r\n";
 constexpr std::string_view kStyleSheetLink = "<LINK REL=\"stylesheet\" TYPE=\"text/css\" HREF=\"db.css\" />";
 constexpr std::string_view kSearchScriptElement = "<SCRIPT language=\"JavaScript\" src='findT.js'></SCRIPT>";
 
+// The data blocks carry UTF-8 text, which a browser would otherwise read in a legacy encoding.
+constexpr std::string_view kCharacterSet = "<meta charset=\"UTF-8\">\r\n";
+
 // Inline scripts and styles are the page's own; nothing may be fetched, framed or submitted.
 // Links in cells still navigate, which a content security policy does not govern.
 constexpr std::string_view kSecurityPolicy =
@@ -96,6 +99,8 @@ PageExport BuildTodayPage(const PublishedFiles& files, std::string_view emulatio
     if (!files.page.starts_with(kHeadStart) || files.page.find(kStyleSheetLink) == std::string::npos
         || files.page.find(kSearchScriptElement) == std::string::npos)
         return {{}, std::string(res::LoadResourceString(IDS_EXPORT_NOT_TABLOOMS_PAGE))};
+    if (!CanStandInline(emulation, "</script"))
+        return {{}, FillTemplate(res::LoadResourceString(IDS_EXPORT_END_TAG), {"The emulation"})};
     if (!CanStandInline(files.searchScript, "</script"))
         return {{}, FillTemplate(res::LoadResourceString(IDS_EXPORT_END_TAG), {"findT.js"})};
     if (!CanStandInline(files.styleSheet, "</style"))
@@ -105,14 +110,14 @@ PageExport BuildTodayPage(const PublishedFiles& files, std::string_view emulatio
     ReplaceElement(body, kStyleSheetLink, "<STYLE>\r\n" + files.styleSheet + "\r\n</STYLE>");
     ReplaceElement(body, kSearchScriptElement, "<SCRIPT language=\"JavaScript\">\r\n" + files.searchScript + "\r\n</SCRIPT>");
 
-    std::size_t size = kHeadStart.size() + kSecurityPolicy.size() + emulation.size() + body.size() + 512;
+    std::size_t size = kHeadStart.size() + kCharacterSet.size() + kSecurityPolicy.size() + emulation.size() + body.size() + 512;
     for (const std::string& document : files.documents)
         size += document.size();
 
     PageExport result;
     std::string& text = result.text;
     text.reserve(size);
-    text.append(kHeadStart).append(kSecurityPolicy);
+    text.append(kHeadStart).append(kCharacterSet).append(kSecurityPolicy);
     text.append("<script>\r\n").append(emulation).append("\r\n</script>\r\n");
     for (std::size_t index = 0; index < files.documents.size(); ++index) {
         text.append("<script type=\"text/xml\" data-tabloom-document=\"").append(kEmbeddedDocumentNames[index]).append("\">");

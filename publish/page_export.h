@@ -26,7 +26,7 @@ struct PageExport
     std::string problem;
 };
 
-// One self-contained page: db.htm with a content security policy that allows nothing from
+// One self-contained page: db.htm declared UTF-8, with a content security policy that allows nothing from
 // outside the page, the emulation and the search script as inline scripts, the style sheet
 // inline, and the XML documents as inert data blocks that the emulation reads instead of
 // asking a server. Every other byte of db.htm stays as it is.

@@ -23,7 +23,7 @@ TEST_F(ExportCommandTest, SavesTheWholePageWithoutADisplayAndSaysNothing)
     EXPECT_EQ(tabloom.StandardError(), "");
     EXPECT_EQ(tabloom.StandardOutput(), "");
     const std::string page = ReadFile(file);
-    EXPECT_TRUE(page.starts_with("<HTML>\r\n<HEAD>\r\n<meta http-equiv=\"Content-Security-Policy\"")) << page.substr(0, 100);
+    EXPECT_TRUE(page.starts_with("<HTML>\r\n<HEAD>\r\n<meta charset=\"UTF-8\">\r\n<meta http-equiv=\"Content-Security-Policy\"")) << page.substr(0, 100);
     EXPECT_NE(page.find(ReadFile(published / "db.xml")), std::string::npos);
 }
 

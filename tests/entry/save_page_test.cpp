@@ -77,7 +77,7 @@ TEST_F(SavePageTest, SuggestsAFileInTheFolderFinishWroteToAndSavesTheWholePageTh
     EXPECT_EQ(suggestedName, "db-today.htm");
     EXPECT_TRUE(driver.messages().empty());
     const std::string page = ReadBytes(folder.Path() / "shared.htm");
-    EXPECT_TRUE(page.starts_with("<HTML>\r\n<HEAD>\r\n<meta http-equiv=\"Content-Security-Policy\"")) << page.substr(0, 100);
+    EXPECT_TRUE(page.starts_with("<HTML>\r\n<HEAD>\r\n<meta charset=\"UTF-8\">\r\n<meta http-equiv=\"Content-Security-Policy\"")) << page.substr(0, 100);
     EXPECT_NE(page.find(ReadBytes(folder.Path() / "db.xml")), std::string::npos);
     EXPECT_NE(page.find(ReadBytes(folder.Path() / "findT.js")), std::string::npos);
 }

@@ -101,7 +101,7 @@ TEST_F(TodayPage, CarriesEveryFileInlineAndNamesNoOtherFile)
     const PageExport page = BuildTodayPage(files, "window.emulated = true;");
     ASSERT_EQ(page.problem, "");
     const std::string& text = page.text;
-    EXPECT_TRUE(text.starts_with("<HTML>\r\n<HEAD>\r\n<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none';"));
+    EXPECT_TRUE(text.starts_with("<HTML>\r\n<HEAD>\r\n<meta charset=\"UTF-8\">\r\n<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none';"));
     EXPECT_NE(text.find("<script>\r\nwindow.emulated = true;\r\n</script>"), std::string::npos);
     EXPECT_NE(text.find(files.searchScript), std::string::npos);
     EXPECT_NE(text.find(files.styleSheet), std::string::npos);
@@ -123,6 +123,13 @@ TEST_F(TodayPage, IsAtMostThePublishedFilesAndTheEmulationAndASmallConstant)
     for (const std::string& document : files.documents)
         published += document.size();
     EXPECT_LE(BuildTodayPage(files, emulation).text.size(), published + emulation.size() + 1024);
+}
+
+TEST_F(TodayPage, RefusesAnEmulationThatWouldEndItsOwnScriptElement)
+{
+    const PageExport page = BuildTodayPage(Published({}, {"A", "B", "", ""}), "// ends here </script>");
+    EXPECT_EQ(page.text, "");
+    EXPECT_NE(page.problem.find("The emulation holds an end tag"), std::string::npos) << page.problem;
 }
 
 struct RefusalCase
