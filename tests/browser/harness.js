@@ -1,10 +1,10 @@
-// What the browser tests share: publishing a folder with the real publish tool, serving a folder
-// on 127.0.0.1 the way the product's server does, and opening pages in Debian's headless
+// What the browser tests share: publishing a folder with the real publish tool, serving it through
+// the real `tabloom --view` (other pages through a small server that inserts the emulation alike), and opening pages in Debian's headless
 // Chromium (through playwright-core) and Firefox ESR (through puppeteer-core over WebDriver BiDi)
 // behind one small interface, so that every test runs in both.
 'use strict';
 
-const { execFileSync, spawnSync } = require('node:child_process');
+const { execFileSync, spawn, spawnSync } = require('node:child_process');
 const crypto = require('node:crypto');
 const fs = require('node:fs');
 const http = require('node:http');
@@ -121,10 +121,36 @@ async function serveWithEmulation(folder, { emulation = EMULATION_FILE } = {}) {
     };
 }
 
-// The server of a published folder. This is the one function to change to serve through
-// `tabloom --view FOLDER --no-browser --port N` instead.
-function startServer(folder) {
-    return serveWithEmulation(folder);
+// Serves a published folder through the real program, `tabloom --view FOLDER --no-browser`, which
+// prints the page's address as its first line; gives `url(name)`. Closing sends SIGTERM, on which
+// the program ends with 0.
+async function startServer(folder) {
+    const child = spawn(tabloomBinary(), ['--view', folder, '--no-browser'], { stdio: ['ignore', 'pipe', 'pipe'] });
+    let errors = '';
+    child.stderr.on('data', (chunk) => { errors += chunk; });
+    const exited = new Promise((resolve) => child.once('exit', (code, signal) => resolve({ code, signal })));
+    const pageUrl = await new Promise((resolve, reject) => {
+        let output = '';
+        child.stdout.on('data', (chunk) => {
+            output += chunk;
+            const end = output.indexOf('\n');
+            if (end >= 0) {
+                resolve(output.slice(0, end));
+            }
+        });
+        exited.then(({ code }) => reject(new Error(`tabloom --view ended with ${code} before serving: ${errors}`)));
+    });
+    const base = pageUrl.slice(0, pageUrl.lastIndexOf('/') + 1);
+    return {
+        url: (name) => base + name,
+        close: async () => {
+            child.kill('SIGTERM');
+            const { code } = await exited;
+            if (code !== 0) {
+                throw new Error(`tabloom --view ended with ${code} on SIGTERM: ${errors}`);
+            }
+        },
+    };
 }
 
 // A plain server of other pages, for links that lead away from the viewer; every requested path
