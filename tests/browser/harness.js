@@ -1,6 +1,6 @@
-// What the browser tests share: publishing a folder with the real publish tool, serving it through
-// the real `tabloom --view` (other pages through a small server that inserts the emulation alike), and opening pages in Debian's headless
-// Chromium (through playwright-core) and Firefox ESR (through puppeteer-core over WebDriver BiDi)
+// What the browser tests share: publishing a folder with the real publish tool, serving it
+// through the real `tabloom --view` (other pages through a small server that inserts the
+// emulation alike), and opening pages in Debian's headless Chromium (through playwright-core) and Firefox ESR (through puppeteer-core over WebDriver BiDi)
 // behind one small interface, so that every test runs in both.
 'use strict';
 
