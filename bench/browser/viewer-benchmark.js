@@ -8,14 +8,16 @@
 // Usage (after `npm ci --prefix tests/browser` and building the publish_folder target):
 //   TABLOOM_PUBLISH_TOOL=build-test/tests/browser/publish_folder node bench/browser/viewer-benchmark.js
 //     [--sizes 1000,10000,100000] [--runs 5] [--browsers chromium,firefox] [--emulation FILE]
-//     [--no-search-above N]
+//     [--no-search-above N] [--saved]
+// With --saved (and TABLOOM_BINARY naming the tabloom program), the page measured is the one
+// `tabloom --export-page` saves, and it and both anchors are opened from disk.
 'use strict';
 
 const fs = require('node:fs');
 const path = require('node:path');
 const { parseArgs } = require('node:util');
 
-const { publish, serveWithEmulation, launchBrowser, makeTemporaryRoot } = require('../../tests/browser/harness');
+const { publish, serveWithEmulation, exportPage, fileUrl, launchBrowser, makeTemporaryRoot } = require('../../tests/browser/harness');
 
 const CAPTIONS = ['Name', 'Street', 'Taste', 'Link'];
 const FIRST_NAMES = ['Ada', 'Blaise', 'Grace', 'Alan', 'Edsger', 'Barbara', 'Donald', 'Niklaus', 'Frances', 'John'];
@@ -158,12 +160,24 @@ function median(values) {
     return sorted.length ? sorted[Math.floor(sorted.length / 2)] : undefined;
 }
 
+// The saved page and the anchors as files of the folder, with the page saved from db.htm first.
+function openFromDisk(folder) {
+    const saving = exportPage(folder, path.join(folder, 'db-today.htm'));
+    if (saving.status !== 0) {
+        throw new Error(`tabloom --export-page failed: ${saving.stderr}`);
+    }
+    return {
+        url: (name) => fileUrl(path.join(folder, name === 'db.htm' ? 'db-today.htm' : name)),
+        close: async () => {},
+    };
+}
+
 async function benchmarkSize(browser, root, size, options) {
     const records = makeRecords(size);
     const folder = publish(path.join(root, `records-${size}`), records, CAPTIONS);
     fs.writeFileSync(path.join(folder, 'static.htm'), staticTable(records));
     fs.writeFileSync(path.join(folder, 'scripted.htm'), scriptedTable(records));
-    const server = await serveWithEmulation(folder, { emulation: options.emulation });
+    const server = options.saved ? openFromDisk(folder) : await serveWithEmulation(folder, { emulation: options.emulation });
     const times = { staticLoad: [], scriptedSort: [], load: [], sort: [], firstSearch: [], nextSearch: [] };
     try {
         for (let run = 0; run < options.runs; run++) {
@@ -218,12 +232,14 @@ async function main() {
             browsers: { type: 'string', default: 'chromium,firefox' },
             emulation: { type: 'string' },
             'no-search-above': { type: 'string', default: String(Number.MAX_SAFE_INTEGER) },
+            saved: { type: 'boolean', default: false },
         },
     });
     const options = {
         runs: Number(values.runs),
         emulation: values.emulation ? path.resolve(values.emulation) : undefined,
         searchUpTo: Number(values['no-search-above']),
+        saved: values.saved,
     };
     console.log(`Medians of ${options.runs}; ratios to the static table's load, and for the sort to the sort in script.`);
     console.log('| Browser | Records | Load | Sort | Search step: first, next (after the page idled) |');
