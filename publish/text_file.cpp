@@ -107,8 +107,6 @@ std::optional<FileFailure> ReplaceFile(const std::filesystem::path& path, std::s
     const mode_t mask = ::umask(0);
     ::umask(mask);
     int error = ::fchmod(file, 0666 & ~mask) == 0 ? WriteAll(file, bytes) : errno;
-    if (error == 0 && ::fsync(file) != 0)
-        error = errno;
     if (::close(file) != 0 && error == 0)
         error = errno;
     if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0)

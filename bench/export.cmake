@@ -1,0 +1,2 @@
+add_executable(export_benchmark ${CMAKE_CURRENT_LIST_DIR}/export_benchmark.cpp)
+target_link_libraries(export_benchmark PRIVATE tabloom_publish tabloom_serve benchmark::benchmark)
