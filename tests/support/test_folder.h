@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -43,6 +44,16 @@ inline std::string ReadFile(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Every file and folder under folder, each file with its bytes: what a test compares before and
+// after to show that nothing in the folder changed.
+inline std::map<std::filesystem::path, std::string> FolderContents(const std::filesystem::path& folder)
+{
+    std::map<std::filesystem::path, std::string> contents;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        contents[entry.path()] = entry.is_regular_file() ? ReadFile(entry.path()) : std::string("(folder)");
+    return contents;
 }
 
 inline void WriteFile(const std::filesystem::path& path, const std::string& bytes)
