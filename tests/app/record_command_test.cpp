@@ -36,9 +36,7 @@ TEST_P(FolderFailureTest, SaysWhyOnStandardErrorAndWritesNothing)
 
     Tabloom tabloom(c.arguments(folder), folder.Path());
     EXPECT_EQ(tabloom.ExitCode(), c.exitCode);
-    std::string expected = c.message;
-    if (const auto at = expected.find("{folder}"); at != std::string::npos)
-        expected.replace(at, 8, folder.Path().string());
+    const std::string expected = WithFolder(c.message, folder.Path());
     EXPECT_TRUE(tabloom.StandardError().toStdString().starts_with("tabloom: " + expected + "\n"))
         << tabloom.StandardError().toStdString();
     EXPECT_EQ(tabloom.StandardOutput(), "");

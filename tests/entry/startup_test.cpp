@@ -165,9 +165,7 @@ TEST_P(FolderStartTest, EscapeEndsTheProgramAndTheFolderStaysAsItWas)
     const ProgramEnd end = RunPressingEscape(current.Path(), {QString::fromStdString(published.Path().string())});
     ASSERT_TRUE(end.ended) << "Escape never ended the program";
     EXPECT_EQ(end.exitCode, c.exitCode) << end.standardError.toStdString();
-    std::string expected = c.standardError;
-    if (const auto at = expected.find("{folder}"); at != std::string::npos)
-        expected.replace(at, 8, published.Path().string());
+    const std::string expected = WithFolder(c.standardError, published.Path());
     const std::string standardError = end.standardError.toStdString();
     if (expected.empty())
         EXPECT_EQ(standardError.find("tabloom:"), std::string::npos) << standardError;

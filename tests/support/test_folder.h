@@ -56,6 +56,15 @@ inline std::map<std::filesystem::path, std::string> FolderContents(const std::fi
     return contents;
 }
 
+// text with its first "{folder}" replaced by folder's path: how a case names a temporary folder
+// in an expected message before the folder exists.
+inline std::string WithFolder(std::string text, const std::filesystem::path& folder)
+{
+    if (const auto at = text.find("{folder}"); at != std::string::npos)
+        text.replace(at, 8, folder.string());
+    return text;
+}
+
 inline void WriteFile(const std::filesystem::path& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
