@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -54,6 +55,15 @@ inline std::map<std::filesystem::path, std::string> FolderContents(const std::fi
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
         contents[entry.path()] = entry.is_regular_file() ? ReadFile(entry.path()) : std::string("(folder)");
     return contents;
+}
+
+// The names of the files and folders right in folder.
+inline std::set<std::string> FilesIn(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
 }
 
 // text with its first "{folder}" replaced by folder's path: how a case names a temporary folder
