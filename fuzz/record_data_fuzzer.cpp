@@ -5,6 +5,7 @@
 // after the WHATWG Encoding Standard's UTF-8 decoder.
 
 #include "publish/record_data.h"
+#include "publish/text_file.h"
 
 #include <QXmlStreamReader>
 
@@ -86,18 +87,6 @@ std::u32string ExpectedCharacters(const std::string& cell)
     return characters;
 }
 
-// The text as the writer puts it on disk: every line feed as carriage return and line feed.
-std::string OnDisk(const std::string& text)
-{
-    std::string bytes;
-    for (const char character : text) {
-        if (character == '\n')
-            bytes += '\r';
-        bytes += character;
-    }
-    return bytes;
-}
-
 [[noreturn]] void Fail(const char* what, const std::string& detail = {})
 {
     std::fprintf(stderr, "record data fuzzer: %s %s\n", what, detail.c_str());
@@ -143,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (auto& cell : row)
             cell = provider.ConsumeRandomLengthString(size);
 
-    const auto cells = ReadCells(OnDisk(BuildRecordData(rows)), rows.size());
+    const auto cells = ReadCells(TextOnDisk(BuildRecordData(rows)), rows.size());
     for (std::size_t index = 0; index < cells.size(); ++index)
         if (cells[index] != ExpectedCharacters(rows[index / 4][index % 4]))
             Fail("cell not read back", rows[index / 4][index % 4]);

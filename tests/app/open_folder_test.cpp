@@ -27,15 +27,6 @@ namespace fs = std::filesystem;
 
 constexpr char kChooserCaption[] = "Choose the Folder for Your Table";
 
-// Every file under the folder with its bytes.
-std::map<fs::path, std::string> Contents(const fs::path& folder)
-{
-    std::map<fs::path, std::string> contents;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        contents[entry.path()] = entry.is_regular_file() ? ReadFile(entry.path()) : std::string("(folder)");
-    return contents;
-}
-
 Row ToRow(const Record& record)
 {
     return {QString::fromStdString(record[0]), QString::fromStdString(record[1]), QString::fromStdString(record[2]),
@@ -74,7 +65,7 @@ protected:
     {
         const PublishResult result = Publish(GetParam().records, GetParam().captions, published.Path());
         ASSERT_TRUE(result.notWritten.empty());
-        written = Contents(published.Path());
+        written = FolderContents(published.Path());
     }
 
     TemporaryFolder published;
@@ -112,7 +103,7 @@ TEST_P(ReopenTest, OpensWithTheCaptionsAndRecordsAndFinishWritesTheSameFiles)
     }
     EXPECT_EQ(window.categoryFields, ToNames(c.captions));
     EXPECT_TRUE(driver.messages().empty());
-    EXPECT_EQ(Contents(published.Path()), written);
+    EXPECT_EQ(FolderContents(published.Path()), written);
     EXPECT_TRUE(fs::is_empty(current.Path()));
 }
 
@@ -124,7 +115,7 @@ TEST_P(ReopenTest, EscapeInTheCategoryDialogEndsWithNothingWritten)
 
     EXPECT_EQ(RunRecordDialog(OpenFolder(published.Path())), 0);
     EXPECT_FALSE(driver.shownCaptions().contains("Tabloom"));
-    EXPECT_EQ(Contents(published.Path()), written);
+    EXPECT_EQ(FolderContents(published.Path()), written);
     EXPECT_EQ(fs::last_write_time(published / "db.xml"), writeTime);
 }
 
@@ -202,7 +193,7 @@ TEST_P(UnreadableTest, NamesTheFileInAMessageBoxThenEndsWithOneAndWritesNothing)
     const PublishResult result = Publish({{"Ann", "Leeds", "", ""}}, {"Name", "Town", "", ""}, folder.Path());
     ASSERT_TRUE(result.notWritten.empty());
     GetParam().spoil(folder.Path());
-    const auto before = Contents(folder.Path());
+    const auto before = FolderContents(folder.Path());
 
     EXPECT_EQ(RunRecordDialog(OpenFolder(folder.Path())), 1);
 
@@ -217,7 +208,7 @@ TEST_P(UnreadableTest, NamesTheFileInAMessageBoxThenEndsWithOneAndWritesNothing)
     EXPECT_NE(text.find(GetParam().reasonPart), std::string::npos) << text;
     EXPECT_EQ(message.icon, QMessageBox::Warning);
     EXPECT_EQ(driver.shownCaptions(), QStringList{message.caption}) << "no window but the message box";
-    EXPECT_EQ(Contents(folder.Path()), before);
+    EXPECT_EQ(FolderContents(folder.Path()), before);
     EXPECT_TRUE(fs::is_empty(current.Path()));
 }
 
@@ -320,13 +311,13 @@ TEST_P(FolderChooserTest, CancelEndsWithZeroAndWritesNothing)
         shown = ShownFolder(w);
         user::Press(w, Qt::Key_Escape);
     });
-    const auto before = Contents(home.Path());
+    const auto before = FolderContents(home.Path());
 
     EXPECT_EQ(RunRecordDialog(ChooseFolder()), 0);
     const std::string_view startFolder = GetParam().startFolder;
     EXPECT_EQ(shown, startFolder.empty() ? home.Path() : home / GetParam().startFolder);
     EXPECT_EQ(driver.shownCaptions(), QStringList{kChooserCaption});
-    EXPECT_EQ(Contents(home.Path()), before);
+    EXPECT_EQ(FolderContents(home.Path()), before);
     EXPECT_TRUE(fs::is_empty(current.Path()));
 }
 

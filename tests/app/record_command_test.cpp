@@ -5,21 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <string>
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// Every file under the folder with its bytes.
-std::map<fs::path, std::string> Contents(const fs::path& folder)
-{
-    std::map<fs::path, std::string> contents;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        contents[entry.path()] = entry.is_regular_file() ? ReadFile(entry.path()) : std::string("(folder)");
-    return contents;
-}
 
 struct FolderFailureCase
 {
@@ -44,17 +32,15 @@ TEST_P(FolderFailureTest, SaysWhyOnStandardErrorAndWritesNothing)
     const FolderFailureCase& c = GetParam();
     TemporaryFolder folder;
     WriteFile(folder / "notes.txt", "kept");
-    const auto before = Contents(folder.Path());
+    const auto before = FolderContents(folder.Path());
 
     Tabloom tabloom(c.arguments(folder), folder.Path());
     EXPECT_EQ(tabloom.ExitCode(), c.exitCode);
-    std::string expected = c.message;
-    if (const auto at = expected.find("{folder}"); at != std::string::npos)
-        expected.replace(at, 8, folder.Path().string());
+    const std::string expected = WithFolder(c.message, folder.Path());
     EXPECT_TRUE(tabloom.StandardError().toStdString().starts_with("tabloom: " + expected + "\n"))
         << tabloom.StandardError().toStdString();
     EXPECT_EQ(tabloom.StandardOutput(), "");
-    EXPECT_EQ(Contents(folder.Path()), before);
+    EXPECT_EQ(FolderContents(folder.Path()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(

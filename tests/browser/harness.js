@@ -370,6 +370,37 @@ async function launchBrowser(name) {
     throw new Error(`no browser named ${name}`);
 }
 
+// What the viewer page shows, read the same way for the served and the saved page: the table's
+// rows of cell texts, the sort buttons' captions, and where the selection is (its text and the
+// table cell, row and column from 0, and character offset at which it starts; null when nothing
+// is selected).
+function tableRows(viewer) {
+    return viewer.evaluate(() => Array.from(document.querySelectorAll('#table1 tbody tr'),
+        (row) => Array.from(row.cells, (cell) => cell.textContent)));
+}
+
+function sortButtonCaptions(viewer) {
+    return viewer.evaluate(() => Array.from(document.querySelectorAll('#table1 thead input'), (button) => button.value));
+}
+
+function selectionPlace(viewer) {
+    return viewer.evaluate(() => {
+        const selection = window.getSelection();
+        if (selection.rangeCount === 0 || selection.isCollapsed) {
+            return null;
+        }
+        const range = selection.getRangeAt(0);
+        const cell = range.startContainer.parentElement.closest('td');
+        const rows = Array.from(document.querySelectorAll('#table1 tbody tr'));
+        return {
+            text: selection.toString(),
+            row: cell ? rows.indexOf(cell.parentElement) : null,
+            column: cell ? cell.cellIndex : null,
+            offset: range.startOffset,
+        };
+    });
+}
+
 function makeTemporaryRoot() {
     return fs.realpathSync(fs.mkdtempSync(path.join(os.tmpdir(), 'tabloom-browser-')));
 }
@@ -384,4 +415,7 @@ module.exports = {
     fileUrl,
     launchBrowser,
     makeTemporaryRoot,
+    tableRows,
+    sortButtonCaptions,
+    selectionPlace,
 };

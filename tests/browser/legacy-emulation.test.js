@@ -94,6 +94,16 @@ async function evaluateInPage(body, page) {
     return outcome;
 }
 
+// Loads records.xml into scratch with async true; gives what load returned, the document right
+// after, and the document's text once it has come.
+const ASYNC_LOAD_OF_RECORDS = `scratch.async = true;
+    const returned = scratch.load('records.xml');
+    const atOnce = scratch.documentElement;
+    new Promise((resolve) => setTimeout(resolve, 0)).then(async function wait() {
+        while (!scratch.documentElement) await new Promise((resolve) => setTimeout(resolve, 10));
+        return [returned, atOnce, scratch.documentElement.text];
+    })`;
+
 function runCases(cases, page = 'corners.htm') {
     for (const { name, body, value, error } of cases) {
         it(name, async () => {
@@ -179,13 +189,7 @@ for (const browserName of BROWSERS) {
         },
         {
             name: 'with async true, load returns at once and the document follows',
-            body: `scratch.async = true;
-                const returned = scratch.load('records.xml');
-                const atOnce = scratch.documentElement;
-                new Promise((resolve) => setTimeout(resolve, 0)).then(async function wait() {
-                    while (!scratch.documentElement) await new Promise((resolve) => setTimeout(resolve, 10));
-                    return [returned, atOnce, scratch.documentElement.text];
-                })`,
+            body: ASYNC_LOAD_OF_RECORDS,
             value: [true, null, 'b2a3b1'],
         },
     ]));
@@ -360,13 +364,7 @@ for (const browserName of BROWSERS) {
         },
         {
             name: 'with async true, a carried document follows after load returns',
-            body: `scratch.async = true;
-                const returned = scratch.load('records.xml');
-                const atOnce = scratch.documentElement;
-                new Promise((resolve) => setTimeout(resolve, 0)).then(async function wait() {
-                    while (!scratch.documentElement) await new Promise((resolve) => setTimeout(resolve, 10));
-                    return [returned, atOnce, scratch.documentElement.text];
-                })`,
+            body: ASYNC_LOAD_OF_RECORDS,
             value: [true, null, 'carried'],
         },
     ], 'carried.htm'));

@@ -8,7 +8,10 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 
-const { BROWSERS, publish, exportPage, startPlainServer, fileUrl, launchBrowser, makeTemporaryRoot } = require('./harness');
+const {
+    BROWSERS, publish, exportPage, startPlainServer, fileUrl, launchBrowser, makeTemporaryRoot,
+    tableRows, sortButtonCaptions, selectionPlace,
+} = require('./harness');
 
 // Errors of the page's own handlers and of syncChanges, as in the served page.
 const PAGE_ERRORS = ['NULL is not defined', 'okd is not defined', 'replaceChild: there is no old child to replace'];
@@ -21,27 +24,6 @@ document.addEventListener('securitypolicyviolation', (event) => {
     window.policyViolations.push(event.violatedDirective + ' ' + event.blockedURI);
 });
 `;
-
-function tableRows(viewer) {
-    return viewer.evaluate(() => Array.from(document.querySelectorAll('#table1 tbody tr'),
-        (row) => Array.from(row.cells, (cell) => cell.textContent)));
-}
-
-function sortButtonCaptions(viewer) {
-    return viewer.evaluate(() => Array.from(document.querySelectorAll('#table1 thead input'), (button) => button.value));
-}
-
-function selectedText(viewer) {
-    return viewer.evaluate(() => {
-        const selection = window.getSelection();
-        if (selection.rangeCount === 0 || selection.isCollapsed) {
-            return null;
-        }
-        const cell = selection.getRangeAt(0).startContainer.parentElement.closest('td');
-        const rows = Array.from(document.querySelectorAll('#table1 tbody tr'));
-        return { text: selection.toString(), row: rows.indexOf(cell.parentElement), column: cell.cellIndex };
-    });
-}
 
 for (const browserName of BROWSERS) {
     describe(`in ${browserName}`, () => {
@@ -137,9 +119,13 @@ for (const browserName of BROWSERS) {
             const steps = [];
             for (let step = 0; step < 3; step++) {
                 await viewer.click('#btnSearch');
-                steps.push(await selectedText(viewer));
+                steps.push(await selectionPlace(viewer));
             }
-            assert.deepEqual(steps, [{ text: 'Lemon', row: 0, column: 0 }, { text: 'Lemon', row: 1, column: 1 }, null]);
+            assert.deepEqual(steps, [
+                { text: 'Lemon', row: 0, column: 0, offset: 0 },
+                { text: 'Lemon', row: 1, column: 1, offset: 0 },
+                null,
+            ]);
             assert.deepEqual(viewer.alerts, [NO_MORE_MATCHES]);
             await assertSelfContained(pageUrl);
         });

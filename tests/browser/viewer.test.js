@@ -8,7 +8,10 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 
-const { BROWSERS, publish, startServer, startPlainServer, fileUrl, launchBrowser, makeTemporaryRoot } = require('./harness');
+const {
+    BROWSERS, publish, startServer, startPlainServer, fileUrl, launchBrowser, makeTemporaryRoot,
+    tableRows, sortButtonCaptions, selectionPlace,
+} = require('./harness');
 
 // Errors the page's own handlers raise in every browser: the search field's onfocus handler
 // assigns the undefined NULL, and its onkeypress handler calls the undefined okd().
@@ -18,37 +21,8 @@ const HANDLER_ERRORS = ['NULL is not defined', 'okd is not defined'];
 const SYNC_CHANGES_ERROR = 'replaceChild: there is no old child to replace';
 const NO_MORE_MATCHES = 'No (more) matches!';
 
-function tableRows(viewer) {
-    return viewer.evaluate(() => Array.from(document.querySelectorAll('#table1 tbody tr'),
-        (row) => Array.from(row.cells, (cell) => cell.textContent)));
-}
-
-function sortButtonCaptions(viewer) {
-    return viewer.evaluate(() => Array.from(document.querySelectorAll('#table1 thead input'), (button) => button.value));
-}
-
 function clickSortButton(viewer, position) {
     return viewer.click('#table1 thead input', position - 1);
-}
-
-// Where the page's selection is: its text and the table cell (row and column from 0) and
-// character offset at which it starts; null when nothing is selected.
-function selectionPlace(viewer) {
-    return viewer.evaluate(() => {
-        const selection = window.getSelection();
-        if (selection.rangeCount === 0 || selection.isCollapsed) {
-            return null;
-        }
-        const range = selection.getRangeAt(0);
-        const cell = range.startContainer.parentElement.closest('td');
-        const rows = Array.from(document.querySelectorAll('#table1 tbody tr'));
-        return {
-            text: selection.toString(),
-            row: cell ? rows.indexOf(cell.parentElement) : null,
-            column: cell ? cell.cellIndex : null,
-            offset: range.startOffset,
-        };
-    });
 }
 
 function typeSearchWord(viewer, word) {

@@ -32,12 +32,7 @@ protected:
 
     void Run(const Names& names, std::function<void(QWidget*)> steps)
     {
-        StartWithNames(driver, names);
-        driver.OnDialog("Tabloom", [&](QWidget* window) {
-            steps(window);
-            user::Press(window, Qt::Key_Escape);
-        });
-        dialog.DoModal();
+        RunRecordSession(driver, dialog, names, steps);
     }
 
     CTabloomDlg dialog;

@@ -1,5 +1,6 @@
 #include "record_session.h"
 
+#include "entry/record_dialog.h"
 #include "toolkit/report_list_view.h"
 #include "res/resource.h"
 #include "tests/support/user_actions.h"
@@ -53,4 +54,15 @@ void StartWithNames(ModalDriver& driver, const Names& names)
         TypeCategoryNames(window, names);
         user::Click(window, IDC_NEXT);
     });
+}
+
+void RunRecordSession(ModalDriver& driver, CTabloomDlg& dialog, const Names& names,
+                      const std::function<void(QWidget*)>& steps)
+{
+    StartWithNames(driver, names);
+    driver.OnDialog("Tabloom", [&](QWidget* window) {
+        steps(window);
+        user::Press(window, Qt::Key_Escape);
+    });
+    dialog.DoModal();
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+class CTabloomDlg;
 class QWidget;
 
 // What a test reads off the record-entry dialog: the list's columns, every row's four stored
@@ -31,3 +32,7 @@ Names CategoryEditTexts(QWidget* window);
 void AddRecord(QWidget* window, const Row& row);
 // The first step of every session: the category dialog at start-up, left by Next.
 void StartWithNames(ModalDriver& driver, const Names& names);
+// A whole session: the category dialog left by Next with names, steps in the record-entry
+// window, then Escape there.
+void RunRecordSession(ModalDriver& driver, CTabloomDlg& dialog, const Names& names,
+                      const std::function<void(QWidget*)>& steps);

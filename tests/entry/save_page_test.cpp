@@ -30,16 +30,13 @@ protected:
     // Runs the window with one published record; steps act in it before it is closed.
     void Run(const std::function<void(QWidget*)>& steps, bool publish = true)
     {
-        StartWithNames(driver, {"Name", "Address", "", ""});
-        driver.OnDialog("Tabloom", [&](QWidget* window) {
+        RunRecordSession(driver, dialog, {"Name", "Address", "", ""}, [&](QWidget* window) {
             if (publish) {
                 AddRecord(window, {"Ann", "Elm <b>&amp;</b>", "", ""});
                 user::Click(window, IDC_FINISH);
             }
             steps(window);
-            user::Press(window, Qt::Key_Escape);
         });
-        dialog.DoModal();
     }
 
     // Chooses the window menu's entry with Shift+F10 and S, and lets answer act in the dialog

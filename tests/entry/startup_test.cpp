@@ -20,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <string>
 
 namespace {
@@ -133,15 +132,6 @@ TEST(ProgramTest, EscapeInTheFirstDialogEndsItWithoutWritingAFile)
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path())) << "the program wrote a file";
 }
 
-// Every file in the folder with its bytes.
-std::map<std::filesystem::path, std::string> Contents(const std::filesystem::path& folder)
-{
-    std::map<std::filesystem::path, std::string> contents;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        contents[entry.path().filename()] = ReadFile(entry.path());
-    return contents;
-}
-
 // A folder published to: its table opens again, and Escape in the category dialog leaves it as it
 // was. A db.xml that cannot be read is named in a message box, which Escape dismisses, and on
 // standard error; the program then ends with 1.
@@ -170,20 +160,18 @@ TEST_P(FolderStartTest, EscapeEndsTheProgramAndTheFolderStaysAsItWas)
     ASSERT_TRUE(Publish({{"Ann", "Leeds", "", ""}}, {"Name", "Town", "", ""}, published.Path()).notWritten.empty());
     if (!c.recordData.empty())
         WriteFile(published / "db.xml", c.recordData);
-    const auto before = Contents(published.Path());
+    const auto before = FolderContents(published.Path());
 
     const ProgramEnd end = RunPressingEscape(current.Path(), {QString::fromStdString(published.Path().string())});
     ASSERT_TRUE(end.ended) << "Escape never ended the program";
     EXPECT_EQ(end.exitCode, c.exitCode) << end.standardError.toStdString();
-    std::string expected = c.standardError;
-    if (const auto at = expected.find("{folder}"); at != std::string::npos)
-        expected.replace(at, 8, published.Path().string());
+    const std::string expected = WithFolder(c.standardError, published.Path());
     const std::string standardError = end.standardError.toStdString();
     if (expected.empty())
         EXPECT_EQ(standardError.find("tabloom:"), std::string::npos) << standardError;
     else
         EXPECT_NE(standardError.find(expected), std::string::npos) << standardError;
-    EXPECT_EQ(Contents(published.Path()), before);
+    EXPECT_EQ(FolderContents(published.Path()), before);
     EXPECT_TRUE(std::filesystem::is_empty(current.Path())) << "the program wrote into the current folder";
 }
 

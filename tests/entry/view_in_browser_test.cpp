@@ -63,12 +63,7 @@ class ViewInBrowserTest : public testing::Test
 protected:
     void Run(std::function<void(QWidget*)> steps)
     {
-        StartWithNames(driver, {"Name", "Address", "", ""});
-        driver.OnDialog("Tabloom", [&](QWidget* window) {
-            steps(window);
-            user::Press(window, Qt::Key_Escape);
-        });
-        dialog.DoModal();
+        RunRecordSession(driver, dialog, {"Name", "Address", "", ""}, steps);
     }
 
     CTabloomDlg dialog;

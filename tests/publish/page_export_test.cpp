@@ -27,6 +27,18 @@ std::string RestoredFromDataBlock(const std::string& block)
     return document;
 }
 
+// The files a page is built from, read here on their own, as they stand in folder.
+PublishedFiles ReadPublishedFiles(const std::filesystem::path& folder)
+{
+    PublishedFiles files;
+    files.page = ReadFile(folder / "db.htm");
+    files.searchScript = ReadFile(folder / "findT.js");
+    files.styleSheet = ReadFile(folder / "db.css");
+    for (std::size_t index = 0; index < files.documents.size(); ++index)
+        files.documents[index] = ReadFile(folder / kEmbeddedDocumentNames[index]);
+    return files;
+}
+
 std::string Lowercase(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -83,13 +95,7 @@ protected:
     PublishedFiles Published(const std::vector<Record>& rows, const Captions& captions)
     {
         Publish(rows, captions, m_folder.Path());
-        PublishedFiles files;
-        files.page = ReadFile(m_folder / "db.htm");
-        files.searchScript = ReadFile(m_folder / "findT.js");
-        files.styleSheet = ReadFile(m_folder / "db.css");
-        for (std::size_t index = 0; index < files.documents.size(); ++index)
-            files.documents[index] = ReadFile(m_folder / kEmbeddedDocumentNames[index]);
-        return files;
+        return ReadPublishedFiles(m_folder.Path());
     }
 
     TemporaryFolder m_folder;
@@ -171,14 +177,6 @@ class SavedPage : public testing::Test
 protected:
     void SetUp() override { Publish({{"Apple", "Red", "", ""}}, {"Fruit", "Colour", "", ""}, m_folder.Path()); }
 
-    std::set<std::string> FilesIn(const std::filesystem::path& folder) const
-    {
-        std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
-
     TemporaryFolder m_folder;
     TemporaryFolder m_target;
 };
@@ -188,13 +186,7 @@ TEST_F(SavedPage, IsThePageBuiltFromTheFilesOnDisk)
     const auto file = m_target / "db-today.htm";
     ASSERT_EQ(ExportPage(m_folder.Path(), file, "window.emulated = true;"), std::nullopt);
 
-    PublishedFiles files;
-    files.page = ReadFile(m_folder / "db.htm");
-    files.searchScript = ReadFile(m_folder / "findT.js");
-    files.styleSheet = ReadFile(m_folder / "db.css");
-    for (std::size_t index = 0; index < files.documents.size(); ++index)
-        files.documents[index] = ReadFile(m_folder / kEmbeddedDocumentNames[index]);
-    EXPECT_EQ(ReadFile(file), BuildTodayPage(files, "window.emulated = true;").text);
+    EXPECT_EQ(ReadFile(file), BuildTodayPage(ReadPublishedFiles(m_folder.Path()), "window.emulated = true;").text);
     EXPECT_EQ(FilesIn(m_target.Path()), std::set<std::string>({"db-today.htm"}));
 }
 

@@ -42,14 +42,6 @@ std::map<std::string, std::string> ExpectedFiles(const std::vector<Record>& rows
     };
 }
 
-std::set<std::string> FilesIn(const std::filesystem::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 class PublishFiles : public testing::Test
 {
 protected:

@@ -106,6 +106,15 @@ protected:
         EXPECT_EQ(records.body.toStdString(), Disk("db.xml"));
     }
 
+    // After a request that is refused or cut off: neither the file beside the folder nor the page
+    // went out, and the server serves on.
+    void ExpectNoFileSentAndStillServing(const RawExchange& exchange)
+    {
+        EXPECT_EQ(exchange.received.indexOf(kSecretText), -1);
+        EXPECT_EQ(exchange.received.indexOf("<HTML>"), -1);
+        ExpectStillServing();
+    }
+
     TemporaryFolder m_folder;
     std::unique_ptr<PageServer> m_server;
     QByteArray m_token;
@@ -298,9 +307,7 @@ TEST_P(RefusalTest, GetsItsStatusAndNoneOfTheFilesBytesThenTheServerStillServes)
     ASSERT_EQ(exchange.responses.size(), 1u) << exchange.received.left(200).toStdString();
     EXPECT_EQ(exchange.responses[0].status, c.status);
     EXPECT_LT(exchange.responses[0].bodyLength, 8);
-    EXPECT_EQ(exchange.received.indexOf(kSecretText), -1);
-    EXPECT_EQ(exchange.received.indexOf("<HTML>"), -1);
-    ExpectStillServing();
+    ExpectNoFileSentAndStillServing(exchange);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -422,9 +429,7 @@ TEST_P(GarbageTest, IsRefusedOrCutOffAndTheServerServesOn)
         EXPECT_GE(exchange.responses[0].status, 400);
         EXPECT_LT(exchange.responses[0].status, 500);
     }
-    EXPECT_EQ(exchange.received.indexOf(kSecretText), -1);
-    EXPECT_EQ(exchange.received.indexOf("<HTML>"), -1);
-    ExpectStillServing();
+    ExpectNoFileSentAndStillServing(exchange);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -43,6 +45,34 @@ inline std::string ReadFile(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Every file and folder under folder, each file with its bytes: what a test compares before and
+// after to show that nothing in the folder changed.
+inline std::map<std::filesystem::path, std::string> FolderContents(const std::filesystem::path& folder)
+{
+    std::map<std::filesystem::path, std::string> contents;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        contents[entry.path()] = entry.is_regular_file() ? ReadFile(entry.path()) : std::string("(folder)");
+    return contents;
+}
+
+// The names of the files and folders right in folder.
+inline std::set<std::string> FilesIn(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// text with its first "{folder}" replaced by folder's path: how a case names a temporary folder
+// in an expected message before the folder exists.
+inline std::string WithFolder(std::string text, const std::filesystem::path& folder)
+{
+    if (const auto at = text.find("{folder}"); at != std::string::npos)
+        text.replace(at, 8, folder.string());
+    return text;
 }
 
 inline void WriteFile(const std::filesystem::path& path, const std::string& bytes)
