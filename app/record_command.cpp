@@ -5,12 +5,12 @@
 #include "app/tabloom_app.h"
 #include "entry/published_folder.h"
 #include "res/resource.h"
+#include "toolkit/file_dialogs.h"
 #include "toolkit/string_resources.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QStandardPaths>
 
 #include <filesystem>
@@ -28,7 +28,7 @@ QString StartingFolder()
 // The folder the person chooses, or nothing after Cancel.
 QString ChooseFolder()
 {
-    return QFileDialog::getExistingDirectory(nullptr, LoadString(IDS_CHOOSE_FOLDER), StartingFolder());
+    return AskFolder(LoadString(IDS_CHOOSE_FOLDER), StartingFolder());
 }
 
 int RunWindow(std::filesystem::path folder, PublishedRecords published)

@@ -10,3 +10,9 @@ QString AskSaveFileName(const QString& caption, const QString& suggested, const 
     const KeyboardReturn keyboardReturn;
     return QFileDialog::getSaveFileName(QApplication::activeModalWidget(), caption, suggested, filter);
 }
+
+QString AskFolder(const QString& caption, const QString& start)
+{
+    const KeyboardReturn keyboardReturn;
+    return QFileDialog::getExistingDirectory(QApplication::activeModalWidget(), caption, start);
+}
