@@ -1,4 +1,5 @@
 #include "entry/record_dialog.h"
+#include "publish/publish.h"
 #include "record_session.h"
 #include "res/resource.h"
 #include "tests/support/current_folder.h"
@@ -118,6 +119,30 @@ TEST_F(SavePageTest, FailureIsShownAndLeavesNoFile)
     EXPECT_EQ(driver.messages()[0].text.toStdString(),
               "The page could not be saved as " + (folder.Path() / "stick" / "page.htm").string() + ": No such file or directory");
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "stick"));
+}
+
+// Opened on a folder, the window saves the page of that folder, not of the current one.
+TEST(SavePageFolderTest, SuggestsTheFolderTheWindowWasOpenedOn)
+{
+    TemporaryCurrentFolder current;
+    TemporaryFolder published;
+    ASSERT_TRUE(Publish({{"Ann", "Elm", "", ""}}, {"Club", "Town", "", ""}, published.Path()).notWritten.empty());
+    ModalDriver driver;
+    CTabloomDlg dialog(published.Path());
+    std::string suggestedFolder;
+    RunRecordSession(driver, dialog, {"Name", "Address", "", ""}, [&](QWidget* window) {
+        driver.OnMenu([](QWidget* menu) { QTest::keyClick(menu, Qt::Key_S); });
+        driver.OnDialog(kSaveCaption, [&](QWidget* fileDialog) {
+            suggestedFolder = qobject_cast<QFileDialog*>(fileDialog)->directory().absolutePath().toStdString();
+            auto* name = fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        user::Press(window, Qt::Key_F10, Qt::ShiftModifier);
+    });
+    EXPECT_EQ(suggestedFolder, published.Path().string());
+    EXPECT_TRUE(driver.messages().empty());
+    EXPECT_TRUE(ReadBytes(published / "db-today.htm").find("VALUE=\"Club\"") != std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_empty(current.Path()));
 }
 
 } // namespace
