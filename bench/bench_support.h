@@ -5,6 +5,7 @@
 
 #include "publish/publish.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,10 +13,14 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace bench {
+
+inline constexpr const char* kPublishedFiles[] = {"db.xml",  "by1.xsl", "by2.xsl",  "by3.xsl",
+                                                  "by4.xsl", "db.htm",  "findT.js", "db.css"};
 
 inline const Captions kCaptions {"Fruit", "Colour", "Weight", "Price"};
 
@@ -48,6 +53,38 @@ public:
 
 private:
     std::filesystem::path m_path;
+};
+
+using Clock = std::chrono::steady_clock;
+
+// Publishing into a folder beside other work on the same files, timed so that each starts from
+// files already on disk and neither waits for the other's write-back.
+class PublishingBeside
+{
+public:
+    explicit PublishingBeside(const std::filesystem::path& folder)
+        : m_folder(folder)
+        , m_handle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+    }
+    ~PublishingBeside() { ::close(m_handle); }
+    PublishingBeside(const PublishingBeside&) = delete;
+    PublishingBeside& operator=(const PublishingBeside&) = delete;
+
+    // Publishes rows and gives how long it took; the files are on disk again when it returns.
+    Clock::duration Publish(const std::vector<Record>& rows)
+    {
+        ::syncfs(m_handle);
+        const auto start = Clock::now();
+        ::Publish(rows, kCaptions, m_folder);
+        const auto end = Clock::now();
+        ::syncfs(m_handle);
+        return end - start;
+    }
+
+private:
+    std::filesystem::path m_folder;
+    int m_handle;
 };
 
 inline std::size_t StatusKilobytes(const char* field)

@@ -13,15 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
-#include <fcntl.h>
 
 namespace {
 
 using namespace bench;
-
-constexpr const char* kFiles[] = {"db.xml", "by1.xsl", "by2.xsl", "by3.xsl", "by4.xsl", "db.htm", "findT.js", "db.css"};
 
 void BM_ExportAgainstPublish(benchmark::State& state)
 {
@@ -30,31 +25,23 @@ void BM_ExportAgainstPublish(benchmark::State& state)
     const std::string emulation = EmulationScript().toStdString();
     BenchmarkFolder folder;
     const auto page = folder.Path() / "db-today.htm";
-    Publish(rows, kCaptions, folder.Path());
-    const int folderHandle = ::open(folder.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    PublishingBeside publishingBeside(folder.Path());
+    publishingBeside.Publish(rows);
 
-    using Clock = std::chrono::steady_clock;
     Clock::duration publishing {};
     Clock::duration exporting {};
     for (auto _ : state) {
-        // Both start from files already on disk, so that neither waits for the other's write-back.
-        ::syncfs(folderHandle);
-        const auto publishStart = Clock::now();
-        benchmark::DoNotOptimize(Publish(rows, kCaptions, folder.Path()));
-        const auto published = Clock::now();
-        ::syncfs(folderHandle);
+        publishing += publishingBeside.Publish(rows);
         const auto exportStart = Clock::now();
         if (const auto problem = ExportPage(folder.Path(), page, emulation))
             state.SkipWithError(problem->c_str());
         const auto exported = Clock::now();
-        publishing += published - publishStart;
         exporting += exported - exportStart;
         state.SetIterationTime(std::chrono::duration<double>(exported - exportStart).count());
     }
-    ::close(folderHandle);
 
     std::size_t filesSize = emulation.size();
-    for (const char* name : kFiles)
+    for (const char* name : kPublishedFiles)
         filesSize += std::filesystem::file_size(folder.Path() / name);
     const double iterations = static_cast<double>(state.iterations());
     const double exportNs = std::chrono::duration<double, std::nano>(exporting).count() / iterations;

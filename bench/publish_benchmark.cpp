@@ -25,12 +25,10 @@ namespace {
 
 using namespace bench;
 
-constexpr const char* kFiles[] = {"db.xml", "by1.xsl", "by2.xsl", "by3.xsl", "by4.xsl", "db.htm", "findT.js", "db.css"};
-
 std::vector<std::string> OutputFiles(const std::filesystem::path& folder)
 {
     std::vector<std::string> files;
-    for (const char* name : kFiles)
+    for (const char* name : kPublishedFiles)
         files.emplace_back(std::filesystem::file_size(folder / name), 'x');
     return files;
 }
@@ -49,7 +47,7 @@ void WriteFloor(const std::filesystem::path& path, const std::string& buffer)
 void WriteEightFileFloor(const std::filesystem::path& folder, const std::vector<std::string>& files)
 {
     for (std::size_t index = 0; index < files.size(); ++index)
-        WriteFloor(folder / ("floor-" + std::string(kFiles[index])), files[index]);
+        WriteFloor(folder / ("floor-" + std::string(kPublishedFiles[index])), files[index]);
 }
 
 // The resident memory that one run adds at its peak, in bytes, measured in a child whose rows
@@ -80,7 +78,6 @@ void BM_Publish(benchmark::State& state)
     const int folderHandle = ::open(folder.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ::syncfs(folderHandle);
 
-    using Clock = std::chrono::steady_clock;
     Clock::duration publishing {};
     Clock::duration floor {};
     Clock::duration eightFileFloor {};

@@ -66,21 +66,15 @@ void BM_ReopenAgainstPublish(benchmark::State& state)
     const auto records = static_cast<std::size_t>(state.range(0));
     const auto rows = ShortRecords(records);
     BenchmarkFolder folder;
-    Publish(rows, kCaptions, folder.Path());
+    PublishingBeside publishingBeside(folder.Path());
+    publishingBeside.Publish(rows);
     const std::size_t peakMemory = PeakMemoryOfReading(folder.Path());
-    const int folderHandle = ::open(folder.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 
-    using Clock = std::chrono::steady_clock;
     Clock::duration publishing {};
     Clock::duration reading {};
     Clock::duration parsing {};
     for (auto _ : state) {
-        // Both start from files already on disk, so that neither waits for the other's write-back.
-        ::syncfs(folderHandle);
-        const auto publishStart = Clock::now();
-        benchmark::DoNotOptimize(Publish(rows, kCaptions, folder.Path()));
-        const auto published = Clock::now();
-        ::syncfs(folderHandle);
+        publishing += publishingBeside.Publish(rows);
         const auto readStart = Clock::now();
         const PublishedFolder read = ReadPublishedFolder(folder.Path());
         const auto readEnd = Clock::now();
@@ -88,12 +82,10 @@ void BM_ReopenAgainstPublish(benchmark::State& state)
             state.SkipWithError("the records did not all read back");
         benchmark::DoNotOptimize(ParseOnly(folder.Path() / "db.xml"));
         const auto parseEnd = Clock::now();
-        publishing += published - publishStart;
         reading += readEnd - readStart;
         parsing += parseEnd - readEnd;
         state.SetIterationTime(std::chrono::duration<double>(readEnd - readStart).count());
     }
-    ::close(folderHandle);
 
     const double iterations = static_cast<double>(state.iterations());
     const double readNs = std::chrono::duration<double, std::nano>(reading).count() / iterations;
