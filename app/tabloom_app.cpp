@@ -12,8 +12,6 @@ bool CTabloomApp::InitInstance()
 {
     CWinApp::InitInstance();
     CTabloomDlg dialog(m_folder, std::move(m_published));
-    SetMainWindow(&dialog);
     dialog.DoModal();
-    SetMainWindow(nullptr);
     return false;
 }

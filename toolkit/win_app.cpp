@@ -9,8 +9,3 @@ int CWinApp::ExitInstance()
 {
     return 0;
 }
-
-void CWinApp::SetMainWindow(CDialog* dialog)
-{
-    m_mainWindow = dialog;
-}

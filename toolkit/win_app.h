@@ -1,7 +1,5 @@
 #pragma once
 
-class CDialog;
-
 // The application object: start-up runs InitInstance, and the program ends when it returns.
 class CWinApp
 {
@@ -10,9 +8,4 @@ public:
 
     virtual bool InitInstance();
     virtual int ExitInstance();
-
-    void SetMainWindow(CDialog* dialog);
-
-private:
-    CDialog* m_mainWindow = nullptr;
 };
