@@ -1,24 +1,10 @@
 #include "command_line.h"
 
 #include "res/resource.h"
-#include "res/strings.h"
-#include "text/template_fill.h"
+#include "toolkit/string_resources.h"
 
 #include <limits>
-#include <string_view>
 #include <vector>
-
-QString CommandLineText(unsigned id, const QStringList& arguments)
-{
-    const std::vector<std::string_view> pieces = SplitAtPlaceholders(res::LoadResourceString(id));
-    QString text;
-    for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
-        if (piece > 0)
-            text += piece <= static_cast<std::size_t>(arguments.size()) ? arguments[piece - 1] : QStringLiteral("%s");
-        text += QString::fromUtf8(pieces[piece].data(), static_cast<qsizetype>(pieces[piece].size()));
-    }
-    return text;
-}
 
 namespace {
 
@@ -32,15 +18,15 @@ StartOptions WithAction(StartAction action)
 } // namespace
 
 CommandLine::CommandLine()
-    : m_helpOption({QStringLiteral("h"), QStringLiteral("help")}, CommandLineText(IDS_CLI_HELP))
+    : m_helpOption({QStringLiteral("h"), QStringLiteral("help")}, LoadString(IDS_CLI_HELP))
     , m_versionOption(m_parser.addVersionOption())
-    , m_viewOption(QStringLiteral("view"), CommandLineText(IDS_CLI_VIEW))
-    , m_noBrowserOption(QStringLiteral("no-browser"), CommandLineText(IDS_CLI_NO_BROWSER))
-    , m_portOption(QStringLiteral("port"), CommandLineText(IDS_CLI_PORT), QStringLiteral("N"))
-    , m_chooseFolderOption(QStringLiteral("choose-folder"), CommandLineText(IDS_CLI_CHOOSE_FOLDER))
-    , m_exportPageOption(QStringLiteral("export-page"), CommandLineText(IDS_CLI_EXPORT_PAGE), QStringLiteral("FILE"))
+    , m_viewOption(QStringLiteral("view"), LoadString(IDS_CLI_VIEW))
+    , m_noBrowserOption(QStringLiteral("no-browser"), LoadString(IDS_CLI_NO_BROWSER))
+    , m_portOption(QStringLiteral("port"), LoadString(IDS_CLI_PORT), QStringLiteral("N"))
+    , m_chooseFolderOption(QStringLiteral("choose-folder"), LoadString(IDS_CLI_CHOOSE_FOLDER))
+    , m_exportPageOption(QStringLiteral("export-page"), LoadString(IDS_CLI_EXPORT_PAGE), QStringLiteral("FILE"))
 {
-    m_parser.setApplicationDescription(CommandLineText(IDS_CLI_DESCRIPTION));
+    m_parser.setApplicationDescription(LoadString(IDS_CLI_DESCRIPTION));
     // Qt's own --help-all would list options of Qt that are read only by an application object,
     // which does not exist yet when the command line is parsed.
     m_parser.addOption(m_helpOption);
@@ -49,7 +35,7 @@ CommandLine::CommandLine()
     m_parser.addOption(m_portOption);
     m_parser.addOption(m_chooseFolderOption);
     m_parser.addOption(m_exportPageOption);
-    m_parser.addPositionalArgument(QStringLiteral("FOLDER"), CommandLineText(IDS_CLI_FOLDER), QStringLiteral("[FOLDER]"));
+    m_parser.addPositionalArgument(QStringLiteral("FOLDER"), LoadString(IDS_CLI_FOLDER), QStringLiteral("[FOLDER]"));
 }
 
 StartOptions CommandLine::Parse(const QStringList& arguments)
@@ -63,19 +49,19 @@ StartOptions CommandLine::Parse(const QStringList& arguments)
 
     const QStringList folders = m_parser.positionalArguments();
     if (folders.size() > 1)
-        return Error(CommandLineText(IDS_CLI_ONE_FOLDER));
+        return Error(LoadString(IDS_CLI_ONE_FOLDER));
     if (m_parser.isSet(m_exportPageOption))
         return ExportPageOptions(folders);
     if (!m_parser.isSet(m_viewOption)) {
         for (const auto& [given, name] : {std::pair{m_parser.isSet(m_noBrowserOption), QStringLiteral("--no-browser")},
                                           std::pair{m_parser.isSet(m_portOption), QStringLiteral("--port")}}) {
             if (given)
-                return Error(CommandLineText(IDS_CLI_VIEW_ONLY, {name}));
+                return Error(LoadString(IDS_CLI_VIEW_ONLY, {name}));
         }
         return RecordDialogOptions(folders);
     }
     if (m_parser.isSet(m_chooseFolderOption))
-        return Error(CommandLineText(IDS_CLI_NOT_WITH_VIEW, {QStringLiteral("--choose-folder")}));
+        return Error(LoadString(IDS_CLI_NOT_WITH_VIEW, {QStringLiteral("--choose-folder")}));
 
     StartOptions options = WithAction(StartAction::View);
     options.folder = folders.isEmpty() ? QStringLiteral(".") : folders.front();
@@ -85,7 +71,7 @@ StartOptions CommandLine::Parse(const QStringList& arguments)
         bool isNumber = false;
         const uint number = port.toUInt(&isNumber);
         if (!isNumber || number == 0 || number > std::numeric_limits<quint16>::max())
-            return Error(CommandLineText(IDS_CLI_BAD_PORT, {port}));
+            return Error(LoadString(IDS_CLI_BAD_PORT, {port}));
         options.port = static_cast<quint16>(number);
     }
     return options;
@@ -108,12 +94,12 @@ StartOptions CommandLine::ExportPageOptions(const QStringList& folders) const
                                        std::pair{&m_portOption, QStringLiteral("--port")},
                                        std::pair{&m_chooseFolderOption, QStringLiteral("--choose-folder")}}) {
         if (m_parser.isSet(*option))
-            return Error(CommandLineText(IDS_CLI_NOT_WITH_EXPORT, {name}));
+            return Error(LoadString(IDS_CLI_NOT_WITH_EXPORT, {name}));
     }
     StartOptions options = WithAction(StartAction::ExportPage);
     options.file = m_parser.value(m_exportPageOption);
     if (options.file.isEmpty())
-        return Error(CommandLineText(IDS_CLI_EXPORT_NEEDS_FILE));
+        return Error(LoadString(IDS_CLI_EXPORT_NEEDS_FILE));
     options.folder = folders.isEmpty() ? QStringLiteral(".") : folders.front();
     return options;
 }
@@ -122,10 +108,10 @@ StartOptions CommandLine::RecordDialogOptions(const QStringList& folders) const
 {
     const bool chooseFolder = m_parser.isSet(m_chooseFolderOption);
     if (chooseFolder && !folders.isEmpty())
-        return Error(CommandLineText(IDS_CLI_FOLDER_OR_CHOOSE));
+        return Error(LoadString(IDS_CLI_FOLDER_OR_CHOOSE));
     // An empty FOLDER names no folder; taken as none, Finish would write into the current one.
     if (!folders.isEmpty() && folders.front().isEmpty())
-        return Error(CommandLineText(IDS_CLI_NO_FOLDER, {QStringLiteral("\"\"")}));
+        return Error(LoadString(IDS_CLI_NO_FOLDER, {QStringLiteral("\"\"")}));
     StartOptions options = WithAction(StartAction::RecordDialog);
     options.folder = folders.value(0);
     options.chooseFolder = chooseFolder;

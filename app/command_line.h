@@ -66,8 +66,5 @@ private:
     QCommandLineOption m_exportPageOption;
 };
 
-// A string-table entry with its placeholders filled, as the command line's texts are.
-QString CommandLineText(unsigned id, const QStringList& arguments = {});
-
 // The arguments of main() as text, the way QCoreApplication::arguments() would give them.
 QStringList ArgumentList(int argc, char* argv[]);

@@ -3,6 +3,7 @@
 #include "app/record_command.h"
 #include "app/view_command.h"
 #include "res/resource.h"
+#include "toolkit/string_resources.h"
 
 #include <QCoreApplication>
 
@@ -31,6 +32,6 @@ int main(int argc, char* argv[])
     case StartAction::Error:
         break;
     }
-    std::fprintf(stderr, "tabloom: %s\n%s\n", qPrintable(options.error), qPrintable(CommandLineText(IDS_CLI_TRY_HELP)));
+    std::fprintf(stderr, "tabloom: %s\n%s\n", qPrintable(options.error), qPrintable(LoadString(IDS_CLI_TRY_HELP)));
     return 2;
 }

@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "res/resource.h"
+#include "toolkit/string_resources.h"
 #include "serve/page_server.h"
 
 #include <QFileInfo>
@@ -19,7 +20,7 @@ bool CheckFolderArgument(const QString& folder)
     if (info.isDir())
         return true;
     const QString path = info.absoluteFilePath();
-    PrintStartError(CommandLineText(info.exists() ? IDS_CLI_NOT_A_FOLDER : IDS_CLI_NO_FOLDER, {path}));
+    PrintStartError(LoadString(info.exists() ? IDS_CLI_NOT_A_FOLDER : IDS_CLI_NO_FOLDER, {path}));
     return false;
 }
 
@@ -29,6 +30,6 @@ bool CheckPublishedFolder(const QString& folder)
         return false;
     if (PageServer::HasPage(folder))
         return true;
-    PrintStartError(CommandLineText(IDS_CLI_NO_PAGE, {QFileInfo(folder).absoluteFilePath()}));
+    PrintStartError(LoadString(IDS_CLI_NO_PAGE, {QFileInfo(folder).absoluteFilePath()}));
     return false;
 }

@@ -4,6 +4,7 @@
 #include "app/start_errors.h"
 #include "app/stop_signals.h"
 #include "res/resource.h"
+#include "toolkit/string_resources.h"
 #include "serve/page_server.h"
 
 #include <QCoreApplication>
@@ -36,15 +37,15 @@ int RunView(int argc, char* argv[], const StartOptions& options)
 
     PageServer server(QFileInfo(options.folder).absoluteFilePath());
     if (!server.Listen(options.port)) {
-        PrintStartError(CommandLineText(IDS_CLI_NOT_SERVED, {QString::number(options.port), server.ErrorString()}));
+        PrintStartError(LoadString(IDS_CLI_NOT_SERVED, {QString::number(options.port), server.ErrorString()}));
         return 1;
     }
     std::printf("%s\n", qPrintable(server.PageUrl().toString()));
     std::fflush(stdout);
 
     if (options.openBrowser && !canOpenBrowser)
-        PrintStartError(CommandLineText(IDS_CLI_NO_DISPLAY));
+        PrintStartError(LoadString(IDS_CLI_NO_DISPLAY));
     else if (canOpenBrowser && !QDesktopServices::openUrl(server.PageUrl()))
-        PrintStartError(CommandLineText(IDS_CLI_BROWSER_FAILED));
+        PrintStartError(LoadString(IDS_CLI_BROWSER_FAILED));
     return application->exec();
 }

@@ -8,7 +8,6 @@
 #include "res/dialog_templates.h"
 #include "res/resource.h"
 #include "serve/emulated_page.h"
-#include "text/template_fill.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -22,11 +21,6 @@ namespace {
 
 constexpr std::array kDataFieldIds = {IDC_DATA1, IDC_DATA2, IDC_DATA3, IDC_DATA4};
 constexpr std::array kCategoryFieldIds = {IDC_CATEGORY1, IDC_CATEGORY2, IDC_CATEGORY3, IDC_CATEGORY4};
-
-QString FillString(unsigned id, const QString& argument)
-{
-    return QString::fromStdString(FillTemplate(LoadString(id).toStdString(), {argument.toStdString()}));
-}
 
 } // namespace
 
@@ -176,13 +170,13 @@ void CTabloomDlg::OnViewInBrowser()
     if (!m_pageServer) {
         auto server = std::make_unique<PageServer>(folder);
         if (!server->Listen()) {
-            AfxMessageBox(FillString(IDS_NOT_SERVED, server->ErrorString()));
+            AfxMessageBox(LoadString(IDS_NOT_SERVED, {server->ErrorString()}));
             return;
         }
         m_pageServer = std::move(server);
     }
     if (!QDesktopServices::openUrl(m_pageServer->PageUrl()))
-        AfxMessageBox(FillString(IDS_OPEN_BY_HAND, m_pageServer->PageUrl().toString()));
+        AfxMessageBox(LoadString(IDS_OPEN_BY_HAND, {m_pageServer->PageUrl().toString()}));
 }
 
 void CTabloomDlg::OnSavePage()

@@ -3,6 +3,7 @@
 #include "keyboard_return.h"
 #include "res/resources.h"
 #include "res/strings.h"
+#include "text/template_fill.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -12,6 +13,18 @@ QString LoadString(unsigned id)
 {
     const std::string_view text = res::LoadResourceString(id);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString LoadString(unsigned id, const QStringList& arguments)
+{
+    const std::vector<std::string_view> pieces = SplitAtPlaceholders(res::LoadResourceString(id));
+    QString text;
+    for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
+        if (piece > 0)
+            text += piece <= static_cast<std::size_t>(arguments.size()) ? arguments[piece - 1] : QStringLiteral("%s");
+        text += QString::fromUtf8(pieces[piece].data(), static_cast<qsizetype>(pieces[piece].size()));
+    }
+    return text;
 }
 
 QIcon LoadIcon(int id)

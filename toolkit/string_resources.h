@@ -2,9 +2,13 @@
 
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 
 // A string-table entry; a missing id gives an empty string.
 QString LoadString(unsigned id);
+// The same with its placeholders filled by the arguments in order, each copied in as it is;
+// placeholders beyond the last argument stay as they are.
+QString LoadString(unsigned id, const QStringList& arguments);
 
 // An icon resource of the program.
 QIcon LoadIcon(int id);
