@@ -1,5 +1,8 @@
-// The program's string table. Texts are UTF-8; ids 104 and 121 are deliberately absent.
+// The program's string table, keyed by the names in resource.h. Texts are UTF-8; ids 104 and
+// 121 are deliberately absent.
 #include "strings.h"
+
+#include "resource.h"
 
 #include <algorithm>
 
@@ -12,144 +15,144 @@ struct StringEntry
 };
 
 constexpr StringEntry kStringTable[] = {
-    {101, "&About Tabloom..."},
-    {102, "Please fill in the data."},
-    {103, "You need at least two categories."},
-    {105, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<db>\n%s\n</db>"},
-    {106,
+    {IDS_ABOUTBOX, "&About Tabloom..."},
+    {IDS_FILL_IN_DATA, "Please fill in the data."},
+    {IDS_TWO_CATEGORIES, "You need at least two categories."},
+    {IDS_DOCUMENT, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<db>\n%s\n</db>"},
+    {IDS_PAGE_HEAD,
      "<HTML>\n<HEAD>\n<LINK REL=\"stylesheet\" TYPE=\"text/css\" HREF=\"db.css\" />\n"
      "<SCRIPT language=\"JavaScript\" src='findT.js'></SCRIPT>\n</HEAD>\n"
      "<BODY onload=\"textbox.focus();\">\n<![if IE 4]>\nYour web browser is Internet Explorer 4. Please update!\n"
      "<![endif]>\n\n\n<center>\n\n<!-- Search Box is here -->\n<DIV align=\"center\">\n"
      "<LABEL FOR=\"oCtrlID\" ACCESSKEY=\"S\" CLASS=\"NOTE\" id=en>\n"},
-    {107, "\n<dbparent>\n%s\n</dbparent>\n"},
-    {108, "<fld1>%s</fld1>\n"},
-    {109, "<fld2>%s</fld2>\n"},
-    {110, "<fld3>%s</fld3>\n"},
-    {111, "<fld4>%s</fld4>"},
-    {112,
+    {IDS_RECORD, "\n<dbparent>\n%s\n</dbparent>\n"},
+    {IDS_FIELD1, "<fld1>%s</fld1>\n"},
+    {IDS_FIELD2, "<fld2>%s</fld2>\n"},
+    {IDS_FIELD3, "<fld3>%s</fld3>\n"},
+    {IDS_FIELD4, "<fld4>%s</fld4>"},
+    {IDS_SORT_STYLESHEET,
      "<db>\n<xsl:for-each order-by=\"+ fld%s\" select=\"dbparent\" xmlns:xsl=\"http://www.w3.org/TR/WD-xsl\">\n"
      "<dbparent>\n<fld1><xsl:value-of select=\"fld1\"/></fld1>\n<fld2><xsl:value-of select=\"fld2\"/></fld2>\n"
      "<fld3><xsl:value-of select=\"fld3\"/></fld3>\n<fld4><xsl:value-of select=\"fld4\"/></fld4>\n"
      "</dbparent>\n</xsl:for-each>\n</db>"},
-    {113,
+    {IDS_STYLE_BODY,
      "BODY\n{\nborder: 0.05cm dotted lightsteelblue;\nfont: 14px MS Sans Serif;\n"
      "}\nTABLE\n{\nborder: 0.06cm dotted mistyrose;\n\tfont: 600 8px MS Sans Serif;\n"
      "margin-top:0.2cm;\n}\nTD\n {\nbackground-color:floralwhite;\n"
      "border: 0.08cm double gainsboro;\ncolor:seagreen;\n}\nTH\n"},
-    {114,
+    {IDS_STYLE_HEAD,
      "{\nbackground-color:seagreen;\nborder: 0.2cm dashed gainsboro;\n"
      "color:snow;\n}\nINPUT\n{\nborder: 0.01cm dashed khaki;\nfont: 600 8px MS Sans Serif;\n"
      "color:dimgray;\ncursor:hand;\n}\n#td0{color:darkorange;}\n#td1{color:darkblue;border: 0.03cm dashed khaki;background-color:lightyellow;}\n"
      "#td2{color:darkred;}\n#td3{color:gray;border: 0.03cm dashed khaki;background-color:lightyellow;}\n"},
-    {115, "#table1{width:700;}\n#inp{color:white;background-color:seagreen;border:0;}\n#en{color:gray;}\n"},
-    {116,
+    {IDS_STYLE_IDS, "#table1{width:700;}\n#inp{color:white;background-color:seagreen;border:0;}\n#en{color:gray;}\n"},
+    {IDS_PAGE_LABEL,
      "Place the word you want to search then click on Search to jump.<BR>\n"
      "(Press Alt+<SPAN style=\"font-weight:bold;text-decoration:underline;\">S</SPAN> to set focus to the text box below.)\n"
      "</LABEL>\n"},
-    {117,
+    {IDS_PAGE_SEARCH_BOX,
      "<BR>\n<SPAN style=\"color:black;font-weight:bold;text-decoration:underline;\">S</SPAN>\n"
      "earch <INPUT TYPE=TEXT NAME=\"textbox\" TABINDEX=0 ID=\"oCtrlID\" onkeypress=\"okd();\" onfocus=\"mycnt=NULL;\"  style=\"cursor:default;\">\n"
      "<INPUT TYPE=submit ID=btnSearch VALUE=\"Search\" onclick=\"exSearch();\" TABINDEX=1>\n"
      "</DIV>\n<!-- Search Box is Over -->\n\n"},
-    {118,
+    {IDS_PAGE_ISLANDS,
      "<XML id=xmldso></XML>\n<XML id=by1 src=\"by1.xsl\"></XML>\n<XML id=by2 src=\"by2.xsl\"></XML>\n"
      "<XML id=by3 src=\"by3.xsl\"></XML>\n<XML id=by4 src=\"by4.xsl\"></XML>\n"
      "\n<SCRIPT>\nxmldso.async = false;\nxmldso.load(\"db.xml\");\n"},
-    {119, "var xmldoc = xmldso.cloneNode(true);\n\nfunction "},
-    {120,
+    {IDS_PAGE_WORKING_COPY, "var xmldoc = xmldso.cloneNode(true);\n\nfunction "},
+    {IDS_PAGE_SORT,
      "sort(xsldoc){\n\nxmldoc.documentElement.transformNodeToObject(xsldoc.documentElement,xmldso.XMLDocument);\n"
      "syncChanges();\n}\n\n"},
-    {122,
+    {IDS_PAGE_SYNC_START,
      "function syncChanges(){\nfor (var i=0;i<xmldso.documentElement.childNodes.length;i++)\n"
      "{\nvar currentNode = "},
-    {123,
+    {IDS_PAGE_SYNC_MIDDLE,
      "xmldso.documentElement.childNodes(i).cloneNode(true);\nvar query = \"dbparent[. = '\" + currentNode.childNodes.item(0).text + \"']\";\n"},
-    {124,
+    {IDS_PAGE_SYNC_END,
      "var origNode = xmldoc.documentElement.selectSingleNode(query);\n"
      "if (currentNode != origNode)\n{\nxmldoc.documentElement.replaceChild(currentNode,origNode);\n"
      "}\n}\n}\n</SCRIPT>\n"},
-    {125,
+    {IDS_SORT_BUTTON1,
      "<P>\n<span id=en>(Click on the <U>header name</U> to sort.)</span>\n"
      "<TABLE DATASRC='#xmldso' CELLPADDING=3 id=table1>\n<THEAD>\n<TH><INPUT TYPE=BUTTON VALUE=\"%s\" onclick=\"sort(by1.XMLDocument);\" id=inp></TH>\n"},
-    {126, "<TH><INPUT TYPE=BUTTON VALUE=\"%s\" onclick=\"sort(by2.XMLDocument);\" id=inp></TH>\n<TH>"},
-    {127,
+    {IDS_SORT_BUTTON2, "<TH><INPUT TYPE=BUTTON VALUE=\"%s\" onclick=\"sort(by2.XMLDocument);\" id=inp></TH>\n<TH>"},
+    {IDS_ROW_START,
      "<TR>\n<TD id=td3><SPAN DATAFLD=\"fld1\" %s></SPAN></TD>\n<TD id=td0><SPAN DATAFLD=\"fld2\" %s></SPAN></TD>\n"
      "<TD id=td1>"},
-    {128,
+    {IDS_ROW_END,
      "<SPAN DATAFLD=\"fld3\" %s></SPAN></TD>\n<TD id=td0><SPAN DATAFLD=\"fld4\" %s></SPAN></TD>\n"
      "</TR>\n</TABLE>\n\n</center>\n<P><BR>\n\n</BODY>\n</HTML>"},
-    {129,
+    {IDS_SEARCH_START,
      "var mycnt;\nvar mi;\nvar oRange;\nfunction exSearch()\n{\noRange = document.body.createTextRange();\n"
      "\nif (mycnt == null)\n{\na = oRange.findText(textbox.value,0,0);\n"
      "}\nelse\n{\noRange.moveToBookmark(mycnt);\noRange.collapse(false);\n"
      "a = "},
-    {130,
+    {IDS_SEARCH_END,
      "oRange.findText(textbox.value);\n}\nif (a == false)\n{\noRange.collapse(false);\n"
      "alert(\"No (more) matches!\");\ndocument.selection.empty();\n"
      "mycnt = null;\nmi = 0;\n}\nelse\n{\noRange.select();\nmycnt = oRange.getBookmark();\n"
      "mi = mi +1;\n}\n}\n"},
-    {131, "<INPUT TYPE=BUTTON VALUE=\"%s\" onclick=\"sort(by3.XMLDocument);\" id=inp></TH>\n<TH>"},
-    {132, "<INPUT TYPE=BUTTON VALUE=\"%s\" onclick=\"sort(by4.XMLDocument);\" id=inp></TH>\n</THEAD>\n"},
-    {133, "onmouseover=\"fom(this);\" onclick=\"jumplink(this.innerText);\""},
-    {134,
+    {IDS_SORT_BUTTON3, "<INPUT TYPE=BUTTON VALUE=\"%s\" onclick=\"sort(by3.XMLDocument);\" id=inp></TH>\n<TH>"},
+    {IDS_SORT_BUTTON4, "<INPUT TYPE=BUTTON VALUE=\"%s\" onclick=\"sort(by4.XMLDocument);\" id=inp></TH>\n</THEAD>\n"},
+    {IDS_CELL_HANDLERS, "onmouseover=\"fom(this);\" onclick=\"jumplink(this.innerText);\""},
+    {IDS_LINK_START,
      "<SCRIPT>\nvar adornot;\nfunction jumplink(jAd)\n{\nif (adornot == 'Yes')\n"
      "{\ndocument.location.href=jAd;\n"},
-    {135,
+    {IDS_LINK_MIDDLE,
      "adornot = 'No';\n}\n}\nfunction fom(om)\n{\nvar tmp, tmp2;\ntmp = om.innerText;\n"
      "tmp2 = tmp.substring(0,3);"},
-    {136,
+    {IDS_LINK_END,
      "\nif (tmp2 == 'htt' || tmp2 == 'ftp')\n{\nom.style.cursor='hand';\n"
      "adornot = 'Yes';\n}\nelse\n{\nadornot = 'No';\n}\nreturn 0;\n"
      "}\n</SCRIPT>\n"},
-    {137, "Out of memory."},
-    {138, "These files were not written:"},
-    {139, "%s: %s"},
-    {140, "&View in Browser"},
-    {141, "There is no page to view yet. Press Finish first, then choose View in Browser again."},
-    {142, "The browser could not be started. Open this address in a browser:\n%s"},
-    {143, "The page could not be shown: %s"},
-    {144, "Turns a hand-typed table into a web page that can be sorted and searched. "
+    {IDS_OUT_OF_MEMORY, "Out of memory."},
+    {IDS_NOT_WRITTEN, "These files were not written:"},
+    {IDS_NOT_WRITTEN_FILE, "%s: %s"},
+    {IDS_VIEW_IN_BROWSER, "&View in Browser"},
+    {IDS_PRESS_FINISH_FIRST, "There is no page to view yet. Press Finish first, then choose View in Browser again."},
+    {IDS_OPEN_BY_HAND, "The browser could not be started. Open this address in a browser:\n%s"},
+    {IDS_NOT_SERVED, "The page could not be shown: %s"},
+    {IDS_CLI_DESCRIPTION, "Turns a hand-typed table into a web page that can be sorted and searched. "
           "Without options it opens the window in which you type the table, and Finish writes the page into "
           "the current folder. With FOLDER, Finish writes into FOLDER, and a table published there before opens "
           "again to be changed. With --choose-folder (as the application menu starts it), a folder chooser asks "
           "for that folder first."},
-    {145, "Show the page published in FOLDER (the current folder if none is named) in the default browser. "
+    {IDS_CLI_VIEW, "Show the page published in FOLDER (the current folder if none is named) in the default browser. "
           "Tabloom serves it to this computer only, until Ctrl+C."},
-    {146, "With --view: print the page's address and open no browser. Needs no display."},
-    {147, "With --view: serve on port N (1 to 65535) instead of one the system chooses."},
-    {148, "The folder Finish writes to, whose published table opens again; with --view, the folder to show; "
+    {IDS_CLI_NO_BROWSER, "With --view: print the page's address and open no browser. Needs no display."},
+    {IDS_CLI_PORT, "With --view: serve on port N (1 to 65535) instead of one the system chooses."},
+    {IDS_CLI_FOLDER, "The folder Finish writes to, whose published table opens again; with --view, the folder to show; "
           "with --export-page, the folder whose page is saved."},
-    {149, "There is no folder %s."},
-    {150, "%s is not a folder."},
-    {151, "There is no page in %s yet (no db.htm). Start Tabloom in that folder, type your records and press Finish first."},
-    {152, "--port needs a number from 1 to 65535, not \"%s\"."},
-    {153, "The page cannot be served on port %s: %s"},
-    {154, "The browser could not be started. Open the address above in a browser."},
-    {155, "There is no display to open a browser on. Open the address above in a browser."},
-    {156, "%s goes with --view."},
-    {157, "Only one FOLDER can be named."},
-    {158, "Try \"tabloom --help\"."},
-    {159, "Show this help."},
+    {IDS_CLI_NO_FOLDER, "There is no folder %s."},
+    {IDS_CLI_NOT_A_FOLDER, "%s is not a folder."},
+    {IDS_CLI_NO_PAGE, "There is no page in %s yet (no db.htm). Start Tabloom in that folder, type your records and press Finish first."},
+    {IDS_CLI_BAD_PORT, "--port needs a number from 1 to 65535, not \"%s\"."},
+    {IDS_CLI_NOT_SERVED, "The page cannot be served on port %s: %s"},
+    {IDS_CLI_BROWSER_FAILED, "The browser could not be started. Open the address above in a browser."},
+    {IDS_CLI_NO_DISPLAY, "There is no display to open a browser on. Open the address above in a browser."},
+    {IDS_CLI_VIEW_ONLY, "%s goes with --view."},
+    {IDS_CLI_ONE_FOLDER, "Only one FOLDER can be named."},
+    {IDS_CLI_TRY_HELP, "Try \"tabloom --help\"."},
+    {IDS_CLI_HELP, "Show this help."},
     // Saving the page for today's browsers.
-    {180, "&Save Page for Today's Browsers..."},
-    {181, "There is no page to save yet. Press Finish first, then choose Save Page for Today's Browsers again."},
-    {182, "Save Page for Today's Browsers"},
-    {183, "Web pages (*.htm *.html)"},
-    {184, "%s cannot be read: %s"},
-    {185, "The page could not be saved as %s: %s"},
-    {186, "db.htm is not the page Tabloom writes. Press Finish in Tabloom to write it again."},
-    {187, "%s holds an end tag of the element it would go into, so it cannot be put into the page."},
-    {188, "Save the page published in FOLDER (the current folder if none is named) as FILE: one file that "
+    {IDS_SAVE_PAGE, "&Save Page for Today's Browsers..."},
+    {IDS_SAVE_PRESS_FINISH_FIRST, "There is no page to save yet. Press Finish first, then choose Save Page for Today's Browsers again."},
+    {IDS_SAVE_PAGE_CAPTION, "Save Page for Today's Browsers"},
+    {IDS_SAVE_PAGE_FILTER, "Web pages (*.htm *.html)"},
+    {IDS_EXPORT_CANNOT_READ, "%s cannot be read: %s"},
+    {IDS_EXPORT_NOT_SAVED, "The page could not be saved as %s: %s"},
+    {IDS_EXPORT_NOT_TABLOOMS_PAGE, "db.htm is not the page Tabloom writes. Press Finish in Tabloom to write it again."},
+    {IDS_EXPORT_END_TAG, "%s holds an end tag of the element it would go into, so it cannot be put into the page."},
+    {IDS_CLI_EXPORT_PAGE, "Save the page published in FOLDER (the current folder if none is named) as FILE: one file that "
           "shows the table in today's browsers, opened from disk or from any web host."},
-    {189, "db-today.htm"},
-    {190, "%s does not go with --export-page."},
-    {191, "--export-page needs the name of the file to save the page as."},
-    {170, "First choose the folder in a folder chooser, which opens in your Documents folder (your home folder "
+    {IDS_SAVE_PAGE_NAME, "db-today.htm"},
+    {IDS_CLI_NOT_WITH_EXPORT, "%s does not go with --export-page."},
+    {IDS_CLI_EXPORT_NEEDS_FILE, "--export-page needs the name of the file to save the page as."},
+    {IDS_CLI_CHOOSE_FOLDER, "First choose the folder in a folder chooser, which opens in your Documents folder (your home folder "
           "if there is none), then go on as with FOLDER. Cancel ends Tabloom without writing anything."},
-    {171, "Name a FOLDER or --choose-folder, not both."},
-    {172, "%s does not go with --view."},
-    {173, "Choose the Folder for Your Table"},
+    {IDS_CLI_FOLDER_OR_CHOOSE, "Name a FOLDER or --choose-folder, not both."},
+    {IDS_CLI_NOT_WITH_VIEW, "%s does not go with --view."},
+    {IDS_CHOOSE_FOLDER, "Choose the Folder for Your Table"},
 };
 
 } // namespace
