@@ -93,7 +93,8 @@ constexpr AccessibleName kCategoryNameNames[] = {
 
 constexpr std::array kDialogTemplates = {
     DialogTemplate{IDD_ABOUTBOX, "About Tabloom", 235, 55, kFrame, kAboutControls},
-    DialogTemplate{IDD_TABLOOM_DIALOG, "Tabloom", 305, 230, kFrame, kRecordEntryControls, kRecordEntryNames},
+    DialogTemplate{IDD_TABLOOM_DIALOG, "Tabloom", 305, 230, kFrame | dialog_style::Resizable, kRecordEntryControls,
+                   kRecordEntryNames, IDC_RECORD_LIST},
     DialogTemplate{IDD_CATEGORYNAME, "Category name", 267, 132, kFrame, kCategoryNameControls, kCategoryNameNames},
 };
 

@@ -28,6 +28,9 @@ constexpr unsigned ShowSelectionAlways = 1u << 3; // a list's selection stays vi
 namespace dialog_style {
 constexpr unsigned Caption = 1u << 0;
 constexpr unsigned SystemMenu = 1u << 1;
+// A frame that can be resized and a maximise box; the window opens at the template's size, which
+// is also its smallest, and its growing control takes whatever room is added.
+constexpr unsigned Resizable = 1u << 2;
 } // namespace dialog_style
 
 // A control id for controls that nobody addresses (labels, the icon).
@@ -65,6 +68,7 @@ struct DialogTemplate
     unsigned style;
     std::span<const ControlTemplate> controls; // creation order, which is also the tab order
     std::span<const AccessibleName> accessibleNames = {};
+    int growingControl = kNoControlId; // with dialog_style::Resizable
 };
 
 // The width in pixels of every column of the record list.

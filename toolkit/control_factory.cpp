@@ -1,11 +1,11 @@
 #include "control_factory.h"
 
+#include "push_button.h"
 #include "report_list_view.h"
 #include "string_resources.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QStyle>
 
 #include <limits>
@@ -44,7 +44,7 @@ QWidget* CreateEdit(const res::ControlTemplate& control, QWidget* parent)
 
 QWidget* CreatePushButton(const res::ControlTemplate& control, QWidget* parent)
 {
-    auto* button = new QPushButton(TextOf(control), parent);
+    auto* button = new PushButton(TextOf(control), parent);
     // The dialog turns Enter into command 1 itself; a default button of Qt's would take it first.
     button->setAutoDefault(false);
     button->setDefault(false);

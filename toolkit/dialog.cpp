@@ -42,6 +42,8 @@ Qt::WindowFlags WindowFlagsOf(unsigned style)
         flags |= Qt::WindowTitleHint;
     if (style & res::dialog_style::SystemMenu)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (style & res::dialog_style::Resizable)
+        flags |= Qt::WindowMaximizeButtonHint;
     return flags;
 }
 
@@ -182,7 +184,13 @@ void CDialog::CreateWindowFromTemplate(const res::DialogTemplate& dialogTemplate
     // The desktop's own interface font stands in for the template's font, so that the window
     // keeps its proportions at whatever size that font is.
     const DialogBaseUnits units = DialogBaseUnitsOf(m_window->font());
-    m_window->setFixedSize(MapDialogRect({0, 0, dialogTemplate.width, dialogTemplate.height}, units).size());
+    const QSize size = MapDialogRect({0, 0, dialogTemplate.width, dialogTemplate.height}, units).size();
+    if (dialogTemplate.style & res::dialog_style::Resizable) {
+        m_window->setMinimumSize(size);
+        m_window->resize(size);
+    } else {
+        m_window->setFixedSize(size);
+    }
 
     QWidget* previousTabStop = nullptr;
     for (const res::ControlTemplate& control : dialogTemplate.controls) {
@@ -203,6 +211,8 @@ void CDialog::CreateWindowFromTemplate(const res::DialogTemplate& dialogTemplate
         }
     }
     NameControls(m_window.get(), dialogTemplate.accessibleNames);
+    if (QWidget* growing = GetDlgItem(dialogTemplate.growingControl))
+        m_window->SetGrowingControl(growing);
 
     if (dialogTemplate.style & res::dialog_style::SystemMenu) {
         m_systemMenu = std::make_unique<CMenu>();

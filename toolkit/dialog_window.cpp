@@ -23,6 +23,20 @@ void DialogWindow::reject()
     m_dialog.SendMessage(Message::Command, IDCANCEL);
 }
 
+void DialogWindow::SetGrowingControl(QWidget* control)
+{
+    m_growingControl = control;
+    m_growingControlSize = control->size();
+    m_openingSize = size();
+}
+
+void DialogWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (m_growingControl)
+        m_growingControl->resize(m_growingControlSize + (size() - m_openingSize));
+}
+
 void DialogWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Menu) {

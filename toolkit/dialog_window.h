@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class CDialog;
 
@@ -17,14 +18,20 @@ public:
     explicit DialogWindow(CDialog& dialog);
 
     void reject() override;
+    // The control grows and shrinks with the window beyond its opening size.
+    void SetGrowingControl(QWidget* control);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void OpenWindowMenuFromKeyboard();
     void OpenContextMenuFromKeyboard();
 
     CDialog& m_dialog;
+    QPointer<QWidget> m_growingControl;
+    QSize m_growingControlSize;
+    QSize m_openingSize;
 };

@@ -1,18 +1,22 @@
 #include "file_dialogs.h"
 
+#include "folder_dialog.h"
 #include "keyboard_return.h"
+#include "save_file_dialog.h"
 
 #include <QApplication>
-#include <QFileDialog>
 
-QString AskSaveFileName(const QString& caption, const QString& suggested, const QString& filter)
+QString AskSaveFileName(const QString& caption, const QString& suggested, const QString& filter,
+                        const PathRefusal& refuse)
 {
     const KeyboardReturn keyboardReturn;
-    return QFileDialog::getSaveFileName(QApplication::activeModalWidget(), caption, suggested, filter);
+    SaveFileDialog dialog(QApplication::activeModalWidget(), caption, suggested, filter, refuse);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
-QString AskFolder(const QString& caption, const QString& start)
+QString AskFolder(const QString& caption, const QString& start, const FolderConfirmation& confirm)
 {
     const KeyboardReturn keyboardReturn;
-    return QFileDialog::getExistingDirectory(QApplication::activeModalWidget(), caption, start);
+    FolderDialog dialog(QApplication::activeModalWidget(), caption, start, confirm);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }

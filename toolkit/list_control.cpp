@@ -28,6 +28,19 @@ bool CListCtrl::SetColumnHeading(int column, const QString& heading)
     return m_view && m_view->items().SetHeading(column, heading);
 }
 
+bool CListCtrl::DeleteColumn(int column)
+{
+    if (!m_view || !m_view->items().RemoveColumn(column))
+        return false;
+    m_view->header()->setSectionHidden(column, true);
+    return true;
+}
+
+bool CListCtrl::HasColumn(int column) const
+{
+    return m_view && m_view->items().HasColumn(column);
+}
+
 int CListCtrl::GetItemCount() const
 {
     return m_view ? m_view->items().ItemCount() : 0;
@@ -58,6 +71,11 @@ QString CListCtrl::GetItemText(int item, int subItem) const
     return m_view ? m_view->items().Cell(item, subItem) : QString();
 }
 
+std::vector<std::array<QString, 4>> CListCtrl::GetAllItems() const
+{
+    return m_view ? m_view->items().Items() : std::vector<std::array<QString, 4>>();
+}
+
 int CListCtrl::GetFirstSelectedItem() const
 {
     if (!m_view)
@@ -80,5 +98,13 @@ bool CListCtrl::DeleteAllItems()
     if (!m_view)
         return false;
     m_view->items().RemoveAllItems();
+    return true;
+}
+
+bool CListCtrl::EnsureVisible(int item)
+{
+    if (!m_view || item < 0 || item >= GetItemCount())
+        return false;
+    m_view->scrollTo(m_view->items().index(item, 0));
     return true;
 }

@@ -28,6 +28,9 @@ public:
                      int width = -1, int subItem = -1);
     // Replaces the heading only; a position without a column is left alone.
     bool SetColumnHeading(int column, const QString& heading);
+    // Hides the column; the rows keep their cells, which a column added there later shows again.
+    bool DeleteColumn(int column);
+    bool HasColumn(int column) const;
 
     int GetItemCount() const;
     // Inserts a row with its label at the index (past the end: appended); returns its index or -1.
@@ -36,10 +39,14 @@ public:
     // Appends rows of item text and sub-items 1 to 3 in one step, as if each had been inserted.
     bool AppendItems(std::vector<std::array<QString, 4>> rows);
     QString GetItemText(int item, int subItem) const;
+    // Every row's item text and sub-items 1 to 3, in display order.
+    std::vector<std::array<QString, 4>> GetAllItems() const;
     // The lowest-numbered selected row, or -1 when none is selected.
     int GetFirstSelectedItem() const;
     bool DeleteItem(int item);
     bool DeleteAllItems();
+    // Scrolls the list, if need be, so that the row is in view; the selection stays as it is.
+    bool EnsureVisible(int item);
 
 private:
     QPointer<ReportListView> m_view;

@@ -76,6 +76,17 @@ bool ListItemModel::SetHeading(int position, const QString& heading)
     return true;
 }
 
+bool ListItemModel::RemoveColumn(int position)
+{
+    if (!HasColumn(position))
+        return false;
+    m_columns[position].reset();
+    emit headerDataChanged(Qt::Horizontal, position, position);
+    if (!m_items.empty())
+        emit dataChanged(index(0, position), index(ItemCount() - 1, position));
+    return true;
+}
+
 int ListItemModel::ItemCount() const
 {
     return static_cast<int>(m_items.size());
@@ -122,6 +133,11 @@ QString ListItemModel::Cell(int item, int subItem) const
     if (item < 0 || item >= ItemCount() || !IsPosition(subItem))
         return {};
     return m_items[item][subItem];
+}
+
+const std::vector<ListItemModel::Row>& ListItemModel::Items() const
+{
+    return m_items;
 }
 
 bool ListItemModel::RemoveItem(int item)

@@ -28,6 +28,7 @@ public:
     bool HasColumn(int position) const;
     bool AddColumn(int position, const QString& heading, int subItem);
     bool SetHeading(int position, const QString& heading);
+    bool RemoveColumn(int position);
 
     using Row = std::array<QString, kPositions>;
 
@@ -37,6 +38,7 @@ public:
     void AppendItems(std::vector<Row> rows);
     bool SetCell(int item, int subItem, const QString& text);
     QString Cell(int item, int subItem) const;
+    const std::vector<Row>& Items() const;
     bool RemoveItem(int item);
     void RemoveAllItems();
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class QAction;
 class QMenu;
 class QPoint;
 class QWidget;
@@ -21,11 +22,16 @@ public:
 
     void AppendSeparator();
     void AppendItem(unsigned id, const QString& text);
+    // A greyed item shows but cannot be chosen.
+    void EnableItem(unsigned id, bool enabled);
+    void ModifyItem(unsigned id, const QString& text);
 
     // Shows the menu at a point of the screen until the user chooses or leaves it; returns the
     // chosen item's id, or 0 when nothing was chosen.
     unsigned TrackPopupMenu(const QPoint& globalPosition);
 
 private:
+    QAction* FindItem(unsigned id) const;
+
     std::unique_ptr<QMenu> m_menu;
 };

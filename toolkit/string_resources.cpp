@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 QString LoadString(unsigned id)
 {
@@ -47,4 +48,21 @@ int AfxMessageBox(const QString& text)
     const KeyboardReturn keyboardReturn;
     QMessageBox box(QMessageBox::Warning, ApplicationTitle(), text, QMessageBox::Ok, QApplication::activeModalWidget());
     return box.exec();
+}
+
+int AskQuestion(const QString& text, const QStringList& answers)
+{
+    const KeyboardReturn keyboardReturn;
+    QMessageBox box(QMessageBox::Question, ApplicationTitle(), text, QMessageBox::NoButton, QApplication::activeModalWidget());
+    QList<QPushButton*> buttons;
+    for (const QString& answer : answers) {
+        QPushButton* button = box.addButton(answer, QMessageBox::ActionRole);
+        button->setAccessibleName(QString(answer).remove(QLatin1Char('&')));
+        buttons.append(button);
+    }
+    box.setDefaultButton(buttons.front());
+    box.setEscapeButton(buttons.back());
+    box.exec();
+    const qsizetype chosen = buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
+    return chosen < 0 ? static_cast<int>(answers.size()) - 1 : static_cast<int>(chosen);
 }

@@ -21,3 +21,8 @@ QString ApplicationTitle();
 int AfxMessageBox(unsigned stringId);
 // The same for a text composed at run time.
 int AfxMessageBox(const QString& text);
+
+// Asks a question in a modal message box with one button for each answer, in order; the first is
+// the default and the last is what Escape and the close box choose. An "&" in an answer marks its
+// access key. Returns the index of the answer chosen.
+int AskQuestion(const QString& text, const QStringList& answers);
