@@ -1,6 +1,10 @@
 #include "publish/page_export.h"
 
+#include "publish/record_data.h"
+#include "publish/sort_stylesheet.h"
 #include "publish/text_file.h"
+#include "viewer/search_script.h"
+#include "viewer/viewer_style_sheet.h"
 #include "res/resource.h"
 #include "res/strings.h"
 #include "text/template_fill.h"
@@ -141,6 +145,23 @@ std::optional<std::string> ExportPage(const std::filesystem::path& folder, const
             return FillTemplate(res::LoadResourceString(IDS_EXPORT_CANNOT_READ), {(folder / name).string(), *reason});
     }
 
+    return SavePage(files, file, emulation);
+}
+
+PublishedFiles BuildPublishedFiles(const std::vector<Record>& rows, const Captions& captions)
+{
+    PublishedFiles files;
+    files.page = TextOnDisk(BuildPublishedPage(captions));
+    files.searchScript = TextOnDisk(BuildSearchScript());
+    files.styleSheet = TextOnDisk(BuildViewerStyleSheet());
+    files.documents[0] = TextOnDisk(BuildRecordData(rows));
+    for (int position = 1; position <= 4; ++position)
+        files.documents[position] = TextOnDisk(BuildSortStylesheet(position));
+    return files;
+}
+
+std::optional<std::string> SavePage(const PublishedFiles& files, const std::filesystem::path& file, std::string_view emulation)
+{
     const PageExport page = BuildTodayPage(files, emulation);
     if (!page.problem.empty())
         return page.problem;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "publish/publish.h"
+
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -36,6 +38,14 @@ PageExport BuildTodayPage(const PublishedFiles& files, std::string_view emulatio
 // backslash; a "<" already followed by one gets another, so the emulation restores the document
 // by dropping the backslash after each "<". Text without such sequences is unchanged.
 void AppendDataBlockText(std::string& block, std::string_view document);
+
+// The files Publish would write for the records and captions, byte for byte as they would stand
+// on disk, without writing them.
+PublishedFiles BuildPublishedFiles(const std::vector<Record>& rows, const Captions& captions);
+
+// Saves the page built from files as file, through the writer, which leaves no half-written file
+// behind. Returns why the page was not saved, in words a person understands, or nothing.
+std::optional<std::string> SavePage(const PublishedFiles& files, const std::filesystem::path& file, std::string_view emulation);
 
 // Reads the published files of folder and saves the page built from them as file, through the
 // writer, which leaves no half-written file behind. Returns why the page was not saved, in words

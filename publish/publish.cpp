@@ -64,6 +64,14 @@ PublishResult Publish(const std::vector<Record>& rows, const Captions& captions,
     return std::move(publication.Result());
 }
 
+std::string BuildPublishedPage(const Captions& captions)
+{
+    std::array<std::string, 4> sortButtons;
+    for (int position = 1; position <= 4; ++position)
+        sortButtons[position - 1] = BuildSortButton(position, captions[position - 1]);
+    return BuildViewerPage(sortButtons);
+}
+
 std::string DescribeNotWritten(const PublishResult& result)
 {
     if (result.notWritten.empty())

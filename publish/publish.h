@@ -25,6 +25,9 @@ struct PublishResult
 // later ones are not written, and outOfMemory is set.
 PublishResult Publish(const std::vector<Record>& rows, const Captions& captions, const std::filesystem::path& folder);
 
+// db.htm's text for the captions, as Publish writes it.
+std::string BuildPublishedPage(const Captions& captions);
+
 // The message that names each file not written and the system's reason, one a line after
 // string 138; empty when every file was written. Running out of memory is not part of it.
 std::string DescribeNotWritten(const PublishResult& result);
