@@ -1,35 +1,23 @@
 #include "record_command.h"
 
 #include "app/command_line.h"
+#include "app/display_check.h"
 #include "app/start_errors.h"
 #include "app/tabloom_app.h"
+#include "entry/folder_choice.h"
 #include "entry/published_folder.h"
 #include "res/resource.h"
-#include "toolkit/file_dialogs.h"
 #include "toolkit/string_resources.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 
 #include <filesystem>
+#include <optional>
 #include <variant>
 
 namespace {
-
-// The Documents folder of the user's XDG folders, or home where there is none.
-QString StartingFolder()
-{
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
-}
-
-// The folder the person chooses, or nothing after Cancel.
-QString ChooseFolder()
-{
-    return AskFolder(LoadString(IDS_CHOOSE_FOLDER), StartingFolder());
-}
 
 int RunWindow(std::filesystem::path folder, PublishedRecords published)
 {
@@ -52,17 +40,22 @@ int RunRecordDialog(int argc, char* argv[], const StartOptions& options)
 {
     if (!options.folder.isEmpty() && !CheckFolderArgument(options.folder))
         return 1;
+    // Qt would abort without a display; the person is told why instead.
+    if (const std::optional<QString> reason = MissingDisplay()) {
+        PrintStartError(LoadString(IDS_CLI_NO_DISPLAY_FOR_WINDOW, {*reason}));
+        return 1;
+    }
     QApplication application(argc, argv);
     return RunRecordDialog(options);
 }
 
 int RunRecordDialog(const StartOptions& options)
 {
-    const QString folder = options.chooseFolder ? ChooseFolder() : options.folder;
+    const QString folder = options.chooseFolder ? ChooseTableFolder(LoadString(IDS_CHOOSE_FOLDER), DocumentsFolder()) : options.folder;
     if (options.chooseFolder && folder.isEmpty())
         return 0;
     if (folder.isEmpty())
-        return RunWindow(".", {});
+        return RunWindow({}, {});
 
     const std::filesystem::path path(QFile::encodeName(QDir(folder).absolutePath()).toStdString());
     PublishedFolder published = ReadPublishedFolder(path);

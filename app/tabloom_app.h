@@ -9,9 +9,9 @@
 class CTabloomApp : public CWinApp
 {
 public:
-    // The window's Finish writes into folder ("." is the current folder); published, read from
-    // that folder before, fills the window when it opens.
-    explicit CTabloomApp(std::filesystem::path folder = ".", PublishedRecords published = {});
+    // The window's Finish writes into folder (empty: the current folder, with no folder named);
+    // published, read from that folder before, fills the window when it opens.
+    explicit CTabloomApp(std::filesystem::path folder = {}, PublishedRecords published = {});
 
     // Always false: the program has no message loop of its own beyond the dialog's.
     bool InitInstance() override;

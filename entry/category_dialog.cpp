@@ -34,6 +34,9 @@ MessageMap CategoryName::GetMessageMap() const
     static const MessageMapEntry kMessageMap[] = {
         CommandEntry(IDC_NEXT, &CategoryName::OnNextClicked),
         CommandEntry(IDCANCEL, &CategoryName::OnCancelClicked),
+        // Enter in a name edit means Next, as every person expects; it used to leave the dialog
+        // without taking the names typed.
+        CommandEntry(IDOK, &CategoryName::OnNextClicked),
     };
     return kMessageMap;
 }

@@ -1,6 +1,7 @@
 #include "record_dialog.h"
 
 #include "entry/about_dialog.h"
+#include "entry/folder_choice.h"
 #include "toolkit/file_dialogs.h"
 #include "toolkit/menu.h"
 #include "toolkit/string_resources.h"
@@ -12,7 +13,12 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QShortcut>
+#include <QWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <new>
 #include <utility>
@@ -21,6 +27,11 @@ namespace {
 
 constexpr std::array kDataFieldIds = {IDC_DATA1, IDC_DATA2, IDC_DATA3, IDC_DATA4};
 constexpr std::array kCategoryFieldIds = {IDC_CATEGORY1, IDC_CATEGORY2, IDC_CATEGORY3, IDC_CATEGORY4};
+
+std::filesystem::path PathOf(const QString& folder)
+{
+    return QFile::encodeName(QDir(folder).absolutePath()).toStdString();
+}
 
 } // namespace
 
@@ -31,6 +42,8 @@ CTabloomDlg::CTabloomDlg(std::filesystem::path folder, PublishedRecords publishe
     , m_publishedRows(std::move(published.rows))
 {
     m_categoryDialog.m_initialNames = published.captions;
+    if (!m_folder.empty())
+        m_tableStamp = ReadTableStamp(m_folder);
 }
 
 void CTabloomDlg::DoDataExchange(CDataExchange* dataExchange)
@@ -46,34 +59,21 @@ void CTabloomDlg::DoDataExchange(CDataExchange* dataExchange)
 bool CTabloomDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    if (m_reinitialising == 0) {
-        AppendAboutEntry();
-        AppendMenuEntry(IDM_VIEW_IN_BROWSER, IDS_VIEW_IN_BROWSER);
-        AppendMenuEntry(IDM_SAVE_PAGE, IDS_SAVE_PAGE);
-    }
+    AppendMenuEntries();
     SetIcon(m_icon, true);
     SetIcon(m_icon, false);
+    ShowFolderInTitle();
 
-    if (m_reinitialising == 0) {
-        m_categoryDialog.DoModal();
-        m_categoryNames = m_categoryDialog.m_names;
-        if (m_categoryNames[0].isEmpty()) {
-            OnOK();
-        } else {
-            m_recordList.InsertColumn(0, m_categoryNames[0], ColumnFormat::Left, res::kRecordListColumnWidth);
-            m_recordList.InsertColumn(1, m_categoryNames[1], ColumnFormat::Left, res::kRecordListColumnWidth, 1);
-            m_recordList.AppendItems(std::exchange(m_publishedRows, {}));
-        }
-    } else {
-        m_categoryNames = m_categoryDialog.m_names;
-        for (std::size_t position = 0; position < m_categoryNames.size(); ++position)
-            m_recordList.SetColumnHeading(static_cast<int>(position), m_categoryNames[position]);
+    m_categoryDialog.DoModal();
+    m_categoryNames = m_categoryDialog.m_names;
+    if (m_categoryNames[0].isEmpty()) {
+        OnOK();
+        return true;
     }
-
-    m_categoryFields[0].SetWindowText(m_categoryNames[0]);
-    m_categoryFields[1].SetWindowText(m_categoryNames[1]);
-    ShowOptionalCategory(2, m_column3Inserted);
-    ShowOptionalCategory(3, m_column4Inserted);
+    ApplyCategoryState(StateAfterNames(CategoryState {{}, {}, {true, true, false, false}}, m_categoryNames));
+    m_recordList.AppendItems(std::exchange(m_publishedRows, {}));
+    ConnectUndoStack();
+    MarkPublished();
     return true;
 }
 
@@ -91,32 +91,68 @@ MessageMap CTabloomDlg::GetMessageMap() const
     return kMessageMap;
 }
 
+// Escape, the close box and Close in the window menu. With nothing unpublished the window ends
+// at once; otherwise the person decides whether to publish first, to lose the changes, or to stay.
+void CTabloomDlg::OnCancel()
+{
+    const std::optional<UnpublishedChanges> changes = Unpublished();
+    if (!changes) {
+        CDialog::OnCancel();
+        return;
+    }
+    const QString question = DescribeUnpublished(*changes) + QStringLiteral("\n\n") + LoadString(IDS_CLOSE_QUESTION);
+    switch (AskQuestion(question, {LoadString(IDS_CLOSE_PUBLISH), LoadString(IDS_CLOSE_DISCARD), LoadString(IDS_CANCEL)})) {
+    case 0:
+        if (FinishInto(m_folder))
+            CDialog::OnCancel();
+        break;
+    case 1:
+        CDialog::OnCancel();
+        break;
+    default:
+        break;
+    }
+}
+
 void CTabloomDlg::OnSysCommand(unsigned id, std::intptr_t parameter)
 {
-    if ((id & 0xFFF0) == IDM_ABOUTBOX) {
+    switch (id & 0xFFF0) {
+    case IDM_ABOUTBOX: {
         CAboutDlg about;
         about.DoModal();
-    } else if ((id & 0xFFF0) == IDM_VIEW_IN_BROWSER) {
+        break;
+    }
+    case IDM_VIEW_IN_BROWSER:
         OnViewInBrowser();
-    } else if ((id & 0xFFF0) == IDM_SAVE_PAGE) {
+        break;
+    case IDM_SAVE_PAGE:
         OnSavePage();
-    } else {
+        break;
+    case IDM_UNDO:
+        m_undoStack.undo();
+        break;
+    case IDM_REDO:
+        m_undoStack.redo();
+        break;
+    case IDM_FINISH_ELSEWHERE:
+        OnFinishElsewhere();
+        break;
+    default:
         CDialog::OnSysCommand(id, parameter);
+        break;
     }
 }
 
 void CTabloomDlg::OnAdd()
 {
-    std::array<QString, 4> texts;
+    ListRow texts;
     for (std::size_t position = 0; position < m_dataFields.size(); ++position)
         texts[position] = m_dataFields[position].GetWindowText();
     if (texts[0].isEmpty()) {
         AfxMessageBox(IDS_FILL_IN_DATA);
         return;
     }
-    m_recordList.InsertItem(m_recordList.GetItemCount(), texts[0]);
-    for (int subItem = 1; subItem < 4; ++subItem)
-        m_recordList.SetItemText(m_recordList.GetItemCount() - 1, subItem, texts[subItem]);
+    m_undoStack.push(new AddRecordCommand(m_recordList, std::move(texts)));
 }
 
 void CTabloomDlg::OnDelete()
@@ -127,7 +163,7 @@ void CTabloomDlg::OnDelete()
         return;
     }
     if (selected >= 0)
-        m_recordList.DeleteItem(selected);
+        m_undoStack.push(new DeleteRecordCommand(m_recordList, selected));
 }
 
 void CTabloomDlg::OnChangeCategory()
@@ -135,22 +171,23 @@ void CTabloomDlg::OnChangeCategory()
     for (std::size_t position = 0; position < m_categoryFields.size(); ++position)
         m_categoryDialog.m_initialNames[position] = m_categoryFields[position].GetWindowText();
     m_categoryDialog.DoModal();
-    m_reinitialising = 1;
-    OnInitDialog();
+    const CategoryState before = CurrentCategoryState();
+    const CategoryState after = StateAfterNames(before, m_categoryDialog.m_names);
+    if (after == before)
+        return;
+    m_undoStack.push(new ChangeCategoryCommand([this](const CategoryState& state) { ApplyCategoryState(state); },
+                                               before, after));
 }
 
 void CTabloomDlg::OnClearAll()
 {
-    m_recordList.DeleteAllItems();
+    if (m_recordList.GetItemCount() > 0)
+        m_undoStack.push(new ClearAllCommand(m_recordList));
 }
 
 void CTabloomDlg::OnFinish()
 {
-    try {
-        ReportPublishResult(Publish(ReadRecords(), ReadCaptions(), m_folder));
-    } catch (const std::bad_alloc&) {
-        AfxMessageBox(IDS_OUT_OF_MEMORY);
-    }
+    FinishInto(m_folder);
 }
 
 void CTabloomDlg::OnEnterWithoutButton()
@@ -159,9 +196,16 @@ void CTabloomDlg::OnEnterWithoutButton()
 }
 
 // Serves the folder Finish writes to and opens the page in the default browser; choosing it
-// again opens the page again from the same server.
+// again opens the page again from the same server. The page shown is the last one published, so
+// with changes not yet published the person chooses which to see.
 void CTabloomDlg::OnViewInBrowser()
 {
+    if (Unpublished()) {
+        const int answer = AskQuestion(LoadString(IDS_VIEW_UNPUBLISHED),
+                                       {LoadString(IDS_FINISH_AND_VIEW), LoadString(IDS_VIEW_LAST), LoadString(IDS_CANCEL)});
+        if (answer == 2 || (answer == 0 && !FinishInto(m_folder)))
+            return;
+    }
     const QString folder = FolderPath();
     if (!PageServer::HasPage(folder)) {
         AfxMessageBox(IDS_PRESS_FINISH_FIRST);
@@ -179,24 +223,214 @@ void CTabloomDlg::OnViewInBrowser()
         AfxMessageBox(LoadString(IDS_OPEN_BY_HAND, {m_pageServer->PageUrl().toString()}));
 }
 
+// Saves the records and captions the window shows, published or not, as one page.
 void CTabloomDlg::OnSavePage()
 {
-    const QString folder = FolderPath();
-    if (!PageServer::HasPage(folder)) {
-        AfxMessageBox(IDS_SAVE_PRESS_FINISH_FIRST);
-        return;
-    }
-    const QString file = AskSaveFileName(LoadString(IDS_SAVE_PAGE_CAPTION), QDir(folder).filePath(LoadString(IDS_SAVE_PAGE_NAME)),
-                                         LoadString(IDS_SAVE_PAGE_FILTER));
+    const QString file = AskSaveFileName(LoadString(IDS_SAVE_PAGE_CAPTION), QDir(FolderPath()).filePath(LoadString(IDS_SAVE_PAGE_NAME)),
+                                         LoadString(IDS_SAVE_PAGE_FILTER),
+                                         [this](const QString& path) { return RefusalOfPageName(path); });
     if (file.isEmpty())
         return;
-    if (const auto problem = ExportPage(folder.toStdString(), file.toStdString(), EmulationScript().toStdString()))
-        AfxMessageBox(QString::fromStdString(*problem));
+    try {
+        const PublishedFiles files = BuildPublishedFiles(ReadRecords(), ReadCaptions());
+        if (const auto problem = SavePage(files, PathOf(file), EmulationScript().toStdString()))
+            AfxMessageBox(QString::fromStdString(*problem));
+    } catch (const std::bad_alloc&) {
+        AfxMessageBox(IDS_OUT_OF_MEMORY);
+    }
+}
+
+// Publishes into a folder the person chooses, which from then on is the one Finish, View in
+// Browser and Save Page use.
+void CTabloomDlg::OnFinishElsewhere()
+{
+    const QString folder = ChooseTableFolder(LoadString(IDS_FINISH_ELSEWHERE_CAPTION), FolderPath());
+    if (!folder.isEmpty())
+        FinishInto(PathOf(folder));
+}
+
+bool CTabloomDlg::FinishInto(const std::filesystem::path& folder)
+{
+    if (!MayOverwrite(folder))
+        return false;
+    bool written = false;
+    try {
+        written = ReportPublishResult(Publish(ReadRecords(), ReadCaptions(), folder));
+    } catch (const std::bad_alloc&) {
+        AfxMessageBox(IDS_OUT_OF_MEMORY);
+        return false;
+    }
+    const bool sameFolder = folder == m_folder;
+    if (written && !sameFolder) {
+        m_folder = folder;
+        m_pageServer.reset();
+        ShowFolderInTitle();
+    }
+    if (written || sameFolder)
+        m_tableStamp = ReadTableStamp(folder);
+    if (written)
+        MarkPublished();
+    return written;
+}
+
+// A table this window did not read, or one changed since this window last read or wrote it, is
+// someone else's work: the person decides whether Finish may overwrite it.
+bool CTabloomDlg::MayOverwrite(const std::filesystem::path& folder)
+{
+    const std::filesystem::path where = folder.empty() ? std::filesystem::path(".") : folder;
+    if (FindTable(where) != FolderTable::Table)
+        return true;
+    const bool readHere = folder == m_folder && m_tableStamp;
+    if (readHere && *m_tableStamp == ReadTableStamp(where))
+        return true;
+    const QString name = QDir::toNativeSeparators(QFileInfo(QFile::decodeName(where.c_str())).absoluteFilePath());
+    const QString question = LoadString(readHere ? IDS_OWNER_CHANGED : IDS_OWNER_NOT_READ, {name});
+    return AskQuestion(question, {LoadString(IDS_OVERWRITE), LoadString(IDS_CANCEL)}) == 0;
+}
+
+void CTabloomDlg::AppendMenuEntries()
+{
+    AppendAboutEntry();
+    AppendMenuEntry(IDM_VIEW_IN_BROWSER, IDS_VIEW_IN_BROWSER);
+    AppendMenuEntry(IDM_SAVE_PAGE, IDS_SAVE_PAGE);
+    AppendMenuEntry(IDM_UNDO, IDS_UNDO_NOTHING);
+    AppendMenuEntry(IDM_REDO, IDS_REDO_NOTHING);
+    AppendMenuEntry(IDM_FINISH_ELSEWHERE, IDS_FINISH_ELSEWHERE);
+    UpdateUndoEntries();
+}
+
+void CTabloomDlg::AppendAboutEntry()
+{
+    CMenu* systemMenu = GetSystemMenu();
+    if (!systemMenu)
+        return;
+    const QString aboutText = LoadString(IDS_ABOUTBOX);
+    if (aboutText.isEmpty())
+        return;
+    systemMenu->AppendSeparator();
+    systemMenu->AppendItem(IDM_ABOUTBOX, aboutText);
+}
+
+void CTabloomDlg::AppendMenuEntry(unsigned commandId, unsigned textId)
+{
+    CMenu* systemMenu = GetSystemMenu();
+    const QString text = LoadString(textId);
+    if (systemMenu && !text.isEmpty())
+        systemMenu->AppendItem(commandId, text);
+}
+
+// Ctrl+Z undoes and Ctrl+Shift+Z or Ctrl+Y redoes while the list has the keyboard; a field keeps
+// the keys for its own text.
+void CTabloomDlg::ConnectUndoStack()
+{
+    QWidget* list = GetDlgItem(IDC_RECORD_LIST);
+    const auto connectKeys = [list](const QList<QKeySequence>& keys, auto action) {
+        for (const QKeySequence& key : keys) {
+            auto* shortcut = new QShortcut(key, list);
+            shortcut->setContext(Qt::WidgetShortcut);
+            QObject::connect(shortcut, &QShortcut::activated, list, action);
+        }
+    };
+    connectKeys({QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { m_undoStack.undo(); });
+    connectKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}, [this] { m_undoStack.redo(); });
+    QObject::connect(&m_undoStack, &QUndoStack::indexChanged, list, [this] { UpdateUndoEntries(); });
+}
+
+void CTabloomDlg::UpdateUndoEntries()
+{
+    CMenu* systemMenu = GetSystemMenu();
+    if (!systemMenu)
+        return;
+    const bool canUndo = m_undoStack.canUndo();
+    const bool canRedo = m_undoStack.canRedo();
+    systemMenu->ModifyItem(IDM_UNDO, canUndo ? LoadString(IDS_UNDO_MENU, {m_undoStack.undoText()}) : LoadString(IDS_UNDO_NOTHING));
+    systemMenu->ModifyItem(IDM_REDO, canRedo ? LoadString(IDS_REDO_MENU, {m_undoStack.redoText()}) : LoadString(IDS_REDO_NOTHING));
+    systemMenu->EnableItem(IDM_UNDO, canUndo);
+    systemMenu->EnableItem(IDM_REDO, canRedo);
+}
+
+// A window on a folder that was named or chosen says which one, so that a person always knows
+// where Finish writes; started without one it keeps the template's caption.
+void CTabloomDlg::ShowFolderInTitle()
+{
+    const res::DialogTemplate* dialogTemplate = res::FindDialogTemplate(IDD_TABLOOM_DIALOG);
+    if (m_folder.empty() || !GetWindow() || !dialogTemplate)
+        return;
+    const QString caption = QString::fromUtf8(dialogTemplate->caption.data(), static_cast<qsizetype>(dialogTemplate->caption.size()));
+    const QDir folder(FolderPath());
+    const QString name = folder.dirName().isEmpty() ? QDir::toNativeSeparators(folder.absolutePath()) : folder.dirName();
+    GetWindow()->setWindowTitle(LoadString(IDS_WINDOW_TITLE, {caption, name}));
+}
+
+CategoryState CTabloomDlg::CurrentCategoryState() const
+{
+    CategoryState state;
+    state.names = m_categoryNames;
+    for (std::size_t position = 0; position < m_categoryFields.size(); ++position) {
+        state.displayTexts[position] = m_categoryFields[position].GetWindowText();
+        state.columns[position] = m_recordList.HasColumn(static_cast<int>(position));
+    }
+    return state;
+}
+
+// Shows the names as headings and in the display fields, adding or taking away the columns the
+// state has or lacks; the category dialog takes the names back as well, as if they had been
+// handed back by its last Next.
+void CTabloomDlg::ApplyCategoryState(const CategoryState& state)
+{
+    m_categoryNames = state.names;
+    m_categoryDialog.m_names = state.names;
+    for (int position = 0; position < 4; ++position) {
+        const QString& name = state.names[position];
+        if (state.columns[position] && !m_recordList.HasColumn(position))
+            m_recordList.InsertColumn(position, name, ColumnFormat::Left, res::kRecordListColumnWidth, position == 0 ? -1 : position);
+        else if (!state.columns[position])
+            m_recordList.DeleteColumn(position);
+        else
+            m_recordList.SetColumnHeading(position, name);
+        m_categoryFields[position].SetWindowText(state.displayTexts[position]);
+    }
+    m_column3Inserted = state.columns[2] ? 1 : 0;
+    m_column4Inserted = state.columns[3] ? 1 : 0;
+}
+
+TableContents CTabloomDlg::CurrentContents() const
+{
+    TableContents contents {m_recordList.GetAllItems(), {}};
+    for (std::size_t position = 0; position < m_categoryFields.size(); ++position)
+        contents.captions[position] = m_categoryFields[position].GetWindowText();
+    return contents;
+}
+
+// What Finish has not published, or nothing when the window shows what was last published or
+// read. Undoing back to that state counts as unchanged.
+std::optional<UnpublishedChanges> CTabloomDlg::Unpublished() const
+{
+    if (m_undoStack.isClean())
+        return std::nullopt;
+    const UnpublishedChanges changes = CompareWithPublished(CurrentContents(), m_published);
+    return changes.Any() ? std::optional(changes) : std::nullopt;
+}
+
+void CTabloomDlg::MarkPublished()
+{
+    m_published = CurrentContents();
+    m_undoStack.setClean();
 }
 
 QString CTabloomDlg::FolderPath() const
 {
-    return QDir(QFile::decodeName(m_folder.c_str())).absolutePath();
+    return QDir(m_folder.empty() ? QStringLiteral(".") : QFile::decodeName(m_folder.c_str())).absolutePath();
+}
+
+// The eight files in the folder Finish writes to are the table itself; a page saved over one of
+// them would stop the folder from opening again.
+QString CTabloomDlg::RefusalOfPageName(const QString& path) const
+{
+    const QFileInfo chosen(path);
+    const bool inTableFolder = QFileInfo(chosen.absolutePath()).canonicalFilePath() == QFileInfo(FolderPath()).canonicalFilePath();
+    const bool tableFileName = std::ranges::find(kPublishedFileNames, chosen.fileName().toStdString()) != kPublishedFileNames.end();
+    return inTableFolder && tableFileName ? LoadString(IDS_SAVE_PAGE_OWN_FILE, {chosen.fileName()}) : QString();
 }
 
 // The rows of the record list, cells 1 to 4 as the list gives them. The count is asked again
@@ -221,46 +455,13 @@ Captions CTabloomDlg::ReadCaptions() const
 }
 
 // A run that wrote every file says nothing; otherwise one message names the files not written.
-void CTabloomDlg::ReportPublishResult(const PublishResult& result)
+// Returns whether every file was written.
+bool CTabloomDlg::ReportPublishResult(const PublishResult& result)
 {
     if (result.outOfMemory)
         AfxMessageBox(IDS_OUT_OF_MEMORY);
     const std::string notWritten = DescribeNotWritten(result);
     if (!notWritten.empty())
         AfxMessageBox(QString::fromStdString(notWritten));
-}
-
-void CTabloomDlg::AppendAboutEntry()
-{
-    CMenu* systemMenu = GetSystemMenu();
-    if (!systemMenu)
-        return;
-    const QString aboutText = LoadString(IDS_ABOUTBOX);
-    if (aboutText.isEmpty())
-        return;
-    systemMenu->AppendSeparator();
-    systemMenu->AppendItem(IDM_ABOUTBOX, aboutText);
-}
-
-void CTabloomDlg::AppendMenuEntry(unsigned commandId, unsigned textId)
-{
-    CMenu* systemMenu = GetSystemMenu();
-    const QString text = LoadString(textId);
-    if (systemMenu && !text.isEmpty())
-        systemMenu->AppendItem(commandId, text);
-}
-
-void CTabloomDlg::ShowOptionalCategory(std::size_t position, std::int32_t& columnInserted)
-{
-    const QString& name = m_categoryNames[position];
-    if (name.isEmpty())
-        return;
-    const int column = static_cast<int>(position);
-    if (columnInserted == 1) {
-        m_recordList.SetColumnHeading(column, name);
-    } else {
-        m_recordList.InsertColumn(column, name, ColumnFormat::Left, res::kRecordListColumnWidth, column);
-        columnInserted = 1;
-    }
-    m_categoryFields[position].SetWindowText(name);
+    return !result.outOfMemory && notWritten.empty();
 }

@@ -2,37 +2,45 @@
 
 #include "entry/category_dialog.h"
 #include "entry/published_folder.h"
+#include "entry/record_commands.h"
+#include "entry/unpublished_changes.h"
 
 #include "toolkit/dialog.h"
 #include "toolkit/edit.h"
 #include "toolkit/list_control.h"
 #include "publish/publish.h"
+#include "publish/table_folder.h"
 #include "serve/page_server.h"
 
 #include <QIcon>
 #include <QString>
+#include <QUndoStack>
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The main window: the category names beside four data-entry fields, the record list, and Add,
 // Delete, Clear All, Change Category and Finish. It asks for the category names while it
-// initialises and ends at once when no first name comes back.
+// initialises and ends at once when no first name comes back. Every change to the list and the
+// names can be undone; closing with changes that Finish has not published asks first.
 class CTabloomDlg : public CDialog
 {
 public:
-    // Finish writes into folder ("." is the current folder, wherever that is at the time).
-    // published, read from that folder before, fills the category dialog's fields and, once its
-    // names are taken, the record list.
-    explicit CTabloomDlg(std::filesystem::path folder = ".", PublishedRecords published = {});
+    // Finish writes into folder; an empty folder is the current folder, wherever that is at the
+    // time, as when the program is started without arguments. A folder that is named shows in the
+    // window's title. published, read from that folder before, fills the category dialog's fields
+    // and, once its names are taken, the record list.
+    explicit CTabloomDlg(std::filesystem::path folder = {}, PublishedRecords published = {});
 
 protected:
     void DoDataExchange(CDataExchange* dataExchange) override;
     bool OnInitDialog() override;
     MessageMap GetMessageMap() const override;
+    void OnCancel() override;
 
 private:
     void OnSysCommand(unsigned id, std::intptr_t parameter);
@@ -44,15 +52,31 @@ private:
     void OnEnterWithoutButton();
     void OnViewInBrowser();
     void OnSavePage();
+    void OnFinishElsewhere();
 
+    void AppendMenuEntries();
+    void AppendAboutEntry();
+    void AppendMenuEntry(unsigned commandId, unsigned textId);
+    void ConnectUndoStack();
+    void UpdateUndoEntries();
+    void ShowFolderInTitle();
+
+    CategoryState CurrentCategoryState() const;
+    void ApplyCategoryState(const CategoryState& state);
+    TableContents CurrentContents() const;
+    std::optional<UnpublishedChanges> Unpublished() const;
+    void MarkPublished();
+
+    // Publishes into folder after making sure no one else's table is overwritten unasked; true
+    // when every file was written.
+    bool FinishInto(const std::filesystem::path& folder);
+    bool MayOverwrite(const std::filesystem::path& folder);
     std::vector<Record> ReadRecords() const;
     Captions ReadCaptions() const;
     // The folder Finish writes to, as an absolute path.
     QString FolderPath() const;
-    void ReportPublishResult(const PublishResult& result);
-    void AppendAboutEntry();
-    void AppendMenuEntry(unsigned commandId, unsigned textId);
-    void ShowOptionalCategory(std::size_t position, std::int32_t& columnInserted);
+    QString RefusalOfPageName(const QString& path) const;
+    bool ReportPublishResult(const PublishResult& result);
 
     QIcon m_icon;
     std::array<CEdit, 4> m_dataFields;
@@ -60,12 +84,16 @@ private:
     std::array<QString, 4> m_categoryNames;
     CategoryName m_categoryDialog;
     std::array<CEdit, 4> m_categoryFields;
-    std::int32_t m_reinitialising = 0;
     std::int32_t m_column3Inserted = 0;
     std::int32_t m_column4Inserted = 0;
     std::filesystem::path m_folder;
     // Handed to the record list at the start, then empty.
     std::vector<ListRow> m_publishedRows;
+    QUndoStack m_undoStack;
+    // The records and captions as Finish last wrote them or as they were read at the start.
+    TableContents m_published;
+    // db.xml and db.htm of m_folder as this window last read or wrote them; none when it did not.
+    std::optional<TableStamp> m_tableStamp;
     // Serves the folder Finish writes to from the first View in Browser until the window closes.
     std::unique_ptr<PageServer> m_pageServer;
 };

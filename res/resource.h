@@ -36,10 +36,13 @@ constexpr int IDC_NAME3 = 1008;
 constexpr int IDC_NAME4 = 1009;
 constexpr int IDC_NEXT = 1011;
 
-// The commands of the window menu: About, and View in Browser.
+// The commands of the window menu.
 constexpr unsigned IDM_ABOUTBOX = 0x0010;
 constexpr unsigned IDM_VIEW_IN_BROWSER = 0x0020;
 constexpr unsigned IDM_SAVE_PAGE = 0x0030;
+constexpr unsigned IDM_UNDO = 0x0040;
+constexpr unsigned IDM_REDO = 0x0050;
+constexpr unsigned IDM_FINISH_ELSEWHERE = 0x0060;
 
 // String table.
 constexpr unsigned IDS_ABOUTBOX = 101;
@@ -118,3 +121,41 @@ constexpr unsigned IDS_CLI_CHOOSE_FOLDER = 170;
 constexpr unsigned IDS_CLI_FOLDER_OR_CHOOSE = 171;
 constexpr unsigned IDS_CLI_NOT_WITH_VIEW = 172;
 constexpr unsigned IDS_CHOOSE_FOLDER = 173;
+
+// Nothing a person typed is lost: undo, the close question, the files' owner, another folder.
+constexpr unsigned IDS_UNDO_MENU = 200;
+constexpr unsigned IDS_REDO_MENU = 201;
+constexpr unsigned IDS_UNDO_NOTHING = 202;
+constexpr unsigned IDS_REDO_NOTHING = 203;
+constexpr unsigned IDS_ACTION_ADD = 204;
+constexpr unsigned IDS_ACTION_DELETE = 205;
+constexpr unsigned IDS_ACTION_CLEAR_ALL = 206;
+constexpr unsigned IDS_ACTION_CHANGE_CATEGORY = 207;
+constexpr unsigned IDS_UNPUBLISHED_HEAD = 208;
+constexpr unsigned IDS_UNPUBLISHED_NEW_RECORD = 209;
+constexpr unsigned IDS_UNPUBLISHED_NEW_RECORDS = 210;
+constexpr unsigned IDS_UNPUBLISHED_DELETED_RECORD = 211;
+constexpr unsigned IDS_UNPUBLISHED_DELETED_RECORDS = 212;
+constexpr unsigned IDS_UNPUBLISHED_ORDER = 213;
+constexpr unsigned IDS_UNPUBLISHED_CATEGORIES = 214;
+constexpr unsigned IDS_CLOSE_QUESTION = 215;
+constexpr unsigned IDS_CLOSE_PUBLISH = 216;
+constexpr unsigned IDS_CLOSE_DISCARD = 217;
+constexpr unsigned IDS_CANCEL = 218;
+constexpr unsigned IDS_OWNER_CHANGED = 219;
+constexpr unsigned IDS_OWNER_NOT_READ = 220;
+constexpr unsigned IDS_OVERWRITE = 221;
+constexpr unsigned IDS_VIEW_UNPUBLISHED = 222;
+constexpr unsigned IDS_FINISH_AND_VIEW = 223;
+constexpr unsigned IDS_VIEW_LAST = 224;
+constexpr unsigned IDS_SAVE_PAGE_OWN_FILE = 225;
+constexpr unsigned IDS_FINISH_ELSEWHERE = 226;
+constexpr unsigned IDS_FINISH_ELSEWHERE_CAPTION = 227;
+constexpr unsigned IDS_WINDOW_TITLE = 228;
+constexpr unsigned IDS_FOLDER_HOLDS_OTHER_FILES = 229;
+constexpr unsigned IDS_WRITE_HERE = 230;
+constexpr unsigned IDS_CHOOSE_ANOTHER = 231;
+constexpr unsigned IDS_FOLDER_NOT_MADE = 232;
+constexpr unsigned IDS_CLI_NO_DISPLAY_FOR_WINDOW = 233;
+constexpr unsigned IDS_NO_DISPLAY_SET = 234;
+constexpr unsigned IDS_NO_DISPLAY_REACHED = 235;

@@ -84,7 +84,7 @@ TEST_P(ReopenTest, OpensWithTheCaptionsAndRecordsAndFinishWritesTheSameFiles)
         namesShown = CategoryEditTexts(w);
         user::Click(w, IDC_NEXT);
     });
-    driver.OnDialog("Tabloom", [&](QWidget* w) {
+    driver.OnDialog(TitleOnFolder(published.Path()), [&](QWidget* w) {
         window = ReadRecordDialog(w);
         user::Click(w, IDC_FINISH);
         user::Press(w, Qt::Key_Escape);
@@ -155,11 +155,16 @@ TEST(NoFolderTest, OpensEmptyReadsNothingAndWritesIntoTheCurrentFolder)
         user::Click(w, IDC_FINISH);
         user::Press(w, Qt::Key_Escape);
     });
+    // The table there is not the window's own: Finish asks before it overwrites it.
+    driver.OnQuestion("&Overwrite");
 
     EXPECT_EQ(RunRecordDialog(StartOptions{}), 0);
     EXPECT_EQ(namesShown, Names{});
     EXPECT_TRUE(window.rows.empty());
     EXPECT_TRUE(driver.messages().empty());
+    EXPECT_EQ(driver.questions(), QStringList{QString::fromStdString(current.Path().string())
+                                              + " already holds a table that this window did not open. Finish would "
+                                                "overwrite it with the records of this window."});
     TemporaryFolder expected;
     ASSERT_TRUE(Publish({{"Apple", "Red", "", ""}}, {"Fruit", "Colour", "", ""}, expected.Path()).notWritten.empty());
     for (const char* name : kPublishedFiles)
@@ -349,7 +354,7 @@ TEST(ChosenFolderTest, OpensThePublishedTableThereAndFinishWritesThere)
         namesShown = CategoryEditTexts(w);
         user::Click(w, IDC_NEXT);
     });
-    driver.OnDialog("Tabloom", [&](QWidget* w) {
+    driver.OnDialog(TitleOnFolder(chosen), [&](QWidget* w) {
         AddRecord(w, {"Bob", "York", "", ""});
         user::Click(w, IDC_FINISH);
         user::Press(w, Qt::Key_Escape);

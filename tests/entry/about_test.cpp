@@ -89,7 +89,8 @@ TEST_P(AboutBoxTest, OpensFromTheWindowMenuAndLeavesTheDialogAsItWas)
         c.closeAbout(about);
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    EXPECT_EQ(entries, QStringList({"&Move", "&Close", "-", "&About Tabloom...", "&View in Browser", "&Save Page for Today's Browsers..."}));
+    EXPECT_EQ(entries, QStringList({"&Move", "&Close", "-", "&About Tabloom...", "&View in Browser", "&Save Page for Today's Browsers...",
+                                    "&Undo Add", "&Redo", "Finish in Another &Folder..."}));
     EXPECT_EQ(aboutTexts, QStringList({"Tabloom Version 1.0", "Copyright (C) 2002"}));
     EXPECT_TRUE(aboutHasIcon);
     EXPECT_TRUE(focusOnOk);
@@ -174,7 +175,9 @@ TEST(WindowMenuTest, ChangeCategoryAddsNoSecondAboutEntry)
         QTest::keyClick(menu, Qt::Key_C);
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    EXPECT_EQ(entries, QStringList({"&Move", "&Close", "-", "&About Tabloom...", "&View in Browser", "&Save Page for Today's Browsers..."}));
+    // Change Category with the names as they were changes nothing, so there is nothing to undo.
+    EXPECT_EQ(entries, QStringList({"&Move", "&Close", "-", "&About Tabloom...", "&View in Browser", "&Save Page for Today's Browsers...",
+                                    "&Undo", "&Redo", "Finish in Another &Folder..."}));
 }
 
 } // namespace

@@ -79,6 +79,7 @@ TEST_P(AccessibleNameTest, EveryFieldAndTheListAreNamedByTheTextBesideThem)
     ModalDriver driver;
     std::vector<NameTable> categoryDialogs;
     NameTable recordDialog;
+    driver.SetStandingAnswer(QStringLiteral("Close &Without Publishing"));
     driver.OnDialog("Category name", [&](QWidget* w) {
         categoryDialogs.push_back(AccessibleNames(w, kCategoryDialogNames));
         c.leaveFirstCategoryDialog(w);

@@ -114,12 +114,19 @@ INSTANTIATE_TEST_SUITE_P(
                          w->close();
                      },
                      kNone, {}},
-        CategoryCase{"EnterInAnEditEndsWithoutTakingNames", {"Old", "Names", "", ""}, {"Old", "Names", "", ""},
+        CategoryCase{"EnterInAnEditPressesNext", {"Old", "Names", "", ""}, {"Old", "Names", "", ""},
                      [](QWidget* w) {
                          TypeCategoryNames(w, {"New", "Names", "", ""});
                          user::Press(w, Qt::Key_Return);
                      },
-                     {"Old", "Names", "", ""}, {}},
+                     {"New", "Names", "", ""}, {}},
+        CategoryCase{"EnterWithNameTwoEmptyIsRefusedAsNextIs", kNone, kNone,
+                     [](QWidget* w) {
+                         TypeCategoryNames(w, {"Title", "", "", ""});
+                         user::Press(w, Qt::Key_Return);
+                         user::Click(w, IDCANCEL);
+                     },
+                     {"Title", "", "", ""}, {kTwoCategories}},
         CategoryCase{"InitialTextsAreOffered", kNone, {"Name", "Street", "", "Phone"},
                      [](QWidget* w) { user::Click(w, IDC_NEXT); }, {"Name", "Street", "", "Phone"}, {}}),
     [](const testing::TestParamInfo<CategoryCase>& info) { return info.param.name; });

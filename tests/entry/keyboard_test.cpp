@@ -194,7 +194,8 @@ TEST(KeyboardTest, ComesBackToTheWindowAfterAMessageBox)
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(rows, 1) << "Alt+A pressed Add";
     EXPECT_EQ(field, "Ann");
-    EXPECT_EQ(menu, QStringList({"&Move", "&Close", "&About Tabloom...", "&View in Browser", "&Save Page for Today's Browsers..."}));
+    EXPECT_EQ(menu, QStringList({"&Move", "&Close", "&About Tabloom...", "&View in Browser", "&Save Page for Today's Browsers...",
+                                 "&Undo Add", "&Redo", "Finish in Another &Folder..."}));
 }
 
 // The Menu key opens the menu of the focused control, as a right click on it would: a field's own

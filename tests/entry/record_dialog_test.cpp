@@ -121,12 +121,15 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"CancelEnds", [](QWidget* w) { user::Click(w, IDCANCEL); }, std::nullopt, {}},
         StartCase{"EscapeEnds", [](QWidget* w) { user::Press(w, Qt::Key_Escape); }, std::nullopt, {}},
         StartCase{"CloseBoxEnds", [](QWidget* w) { w->close(); }, std::nullopt, {}},
-        StartCase{"EnterInANameEnds",
+        StartCase{"TitleTabAuthorEnterGoesOn",
                   [](QWidget* w) {
-                      TypeCategoryNames(w, {"Name", "Address", "", ""});
+                      user::Type(w, IDC_NAME1, "Title");
+                      user::Press(w, Qt::Key_Tab);
+                      QTest::keyClicks(w->focusWidget(), "Author");
                       user::Press(w, Qt::Key_Return);
                   },
-                  std::nullopt, {}}),
+                  RecordDialogState{{true, true, false, false}, {"Title", "Author", "", ""}, {}, {"Title", "Author", "", ""}},
+                  {}}),
     [](const testing::TestParamInfo<StartCase>& info) { return info.param.name; });
 
 // A session on a record-entry dialog started with two names: the test's steps, then Escape.

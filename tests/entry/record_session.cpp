@@ -27,6 +27,11 @@ RecordDialogState ReadRecordDialog(QWidget* window)
     return state;
 }
 
+QString TitleOnFolder(const std::filesystem::path& folder)
+{
+    return QStringLiteral("Tabloom \u2014 ") + QString::fromStdString(folder.filename().string());
+}
+
 void TypeCategoryNames(QWidget* window, const Names& names)
 {
     for (std::size_t position = 0; position < names.size(); ++position)
@@ -50,6 +55,9 @@ void AddRecord(QWidget* window, const Row& row)
 
 void StartWithNames(ModalDriver& driver, const Names& names)
 {
+    // Sessions end with Escape whatever they left unpublished; the tests of the close question
+    // answer it themselves.
+    driver.SetStandingAnswer(QStringLiteral("Close &Without Publishing"));
     driver.OnDialog("Category name", [names](QWidget* window) {
         TypeCategoryNames(window, names);
         user::Click(window, IDC_NEXT);
@@ -57,10 +65,10 @@ void StartWithNames(ModalDriver& driver, const Names& names)
 }
 
 void RunRecordSession(ModalDriver& driver, CTabloomDlg& dialog, const Names& names,
-                      const std::function<void(QWidget*)>& steps)
+                      const std::function<void(QWidget*)>& steps, const QString& title)
 {
     StartWithNames(driver, names);
-    driver.OnDialog("Tabloom", [&](QWidget* window) {
+    driver.OnDialog(title, [&](QWidget* window) {
         steps(window);
         user::Press(window, Qt::Key_Escape);
     });

@@ -90,17 +90,45 @@ TEST_F(SavePageTest, CancelSavesNothing)
     EXPECT_TRUE(driver.messages().empty());
 }
 
-TEST_F(SavePageTest, WithoutAPageSaysToPressFinishFirst)
+// The page holds what the window shows: a record added after the last Finish, or before any.
+TEST_F(SavePageTest, SavesTheRecordsTheWindowShowsPublishedOrNot)
 {
     Run(
         [&](QWidget* window) {
-            driver.OnMenu([](QWidget* menu) { QTest::keyClick(menu, Qt::Key_S); });
-            user::RightClick(window);
+            AddRecord(window, {"Bea", "Oak", "", ""});
+            ChooseSavePage(window, [](QFileDialog* fileDialog) {
+                QTest::keyClick(fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
+            });
         },
         false);
+    EXPECT_TRUE(driver.messages().empty());
+    const std::string page = ReadBytes(folder.Path() / "db-today.htm");
+    EXPECT_NE(page.find("<fld1>Bea</fld1>\r\n<fld2>Oak</fld2>"), std::string::npos);
+    EXPECT_NE(page.find("VALUE=\"Name\""), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "db.xml")) << "saving the page publishes nothing";
+}
+
+// A name of the table's own files in the folder Finish writes to is refused and the dialog stays
+// open; the file keeps what Finish wrote.
+TEST_F(SavePageTest, RefusesTheTablesOwnFileNamesAndStaysOpen)
+{
+    bool stayedOpen = false;
+    std::string pageBefore;
+    Run([&](QWidget* window) {
+        pageBefore = ReadBytes(folder.Path() / "db.htm");
+        ChooseSavePage(window, [&](QFileDialog* fileDialog) {
+            auto* name = fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name->setText(QStringLiteral("db.htm"));
+            QTest::keyClick(name, Qt::Key_Return);
+            stayedOpen = QTest::qWaitFor([&] { return !driver.messages().empty(); }) && fileDialog->isVisible();
+            QTest::keyClick(fileDialog, Qt::Key_Escape);
+        });
+    });
+    EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(driver.messages().size(), 1u);
     EXPECT_EQ(driver.messages()[0].text,
-              "There is no page to save yet. Press Finish first, then choose Save Page for Today's Browsers again.");
+              "db.htm is one of the table's own files, which Finish writes. Choose another name for the saved page.");
+    EXPECT_EQ(ReadBytes(folder.Path() / "db.htm"), pageBefore);
 }
 
 TEST_F(SavePageTest, FailureIsShownAndLeavesNoFile)
@@ -121,27 +149,33 @@ TEST_F(SavePageTest, FailureIsShownAndLeavesNoFile)
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "stick"));
 }
 
-// Opened on a folder, the window saves the page of that folder, not of the current one.
+// Opened on a folder, the window suggests that folder, not the current one, and saves the records
+// it read there.
 TEST(SavePageFolderTest, SuggestsTheFolderTheWindowWasOpenedOn)
 {
     TemporaryCurrentFolder current;
     TemporaryFolder published;
     ASSERT_TRUE(Publish({{"Ann", "Elm", "", ""}}, {"Club", "Town", "", ""}, published.Path()).notWritten.empty());
     ModalDriver driver;
-    CTabloomDlg dialog(published.Path());
+    CTabloomDlg dialog(published.Path(), {{{"Ann", "Elm", "", ""}}, {"Club", "Town", "", ""}});
     std::string suggestedFolder;
-    RunRecordSession(driver, dialog, {"Name", "Address", "", ""}, [&](QWidget* window) {
-        driver.OnMenu([](QWidget* menu) { QTest::keyClick(menu, Qt::Key_S); });
-        driver.OnDialog(kSaveCaption, [&](QWidget* fileDialog) {
-            suggestedFolder = qobject_cast<QFileDialog*>(fileDialog)->directory().absolutePath().toStdString();
-            auto* name = fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            QTest::keyClick(name, Qt::Key_Return);
-        });
-        user::Press(window, Qt::Key_F10, Qt::ShiftModifier);
-    });
+    RunRecordSession(
+        driver, dialog, {"Club", "Town", "", ""},
+        [&](QWidget* window) {
+            driver.OnMenu([](QWidget* menu) { QTest::keyClick(menu, Qt::Key_S); });
+            driver.OnDialog(kSaveCaption, [&](QWidget* fileDialog) {
+                suggestedFolder = qobject_cast<QFileDialog*>(fileDialog)->directory().absolutePath().toStdString();
+                auto* name = fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QTest::keyClick(name, Qt::Key_Return);
+            });
+            user::Press(window, Qt::Key_F10, Qt::ShiftModifier);
+        },
+        TitleOnFolder(published.Path()));
     EXPECT_EQ(suggestedFolder, published.Path().string());
     EXPECT_TRUE(driver.messages().empty());
-    EXPECT_TRUE(ReadBytes(published / "db-today.htm").find("VALUE=\"Club\"") != std::string::npos);
+    const std::string page = ReadBytes(published / "db-today.htm");
+    EXPECT_NE(page.find("VALUE=\"Club\""), std::string::npos);
+    EXPECT_NE(page.find("<fld1>Ann</fld1>"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_empty(current.Path()));
 }
 

@@ -147,10 +147,10 @@ TEST(ViewInBrowserFolderTest, ServesTheFolderTheWindowWasOpenedOn)
     ASSERT_TRUE(Publish({{"Ann", "Elm", "", ""}}, {"Club", "Town", "", ""}, published.Path()).notWritten.empty());
     BrowserStandIn browser;
     ModalDriver driver;
-    CTabloomDlg dialog(published.Path());
+    CTabloomDlg dialog(published.Path(), {{{"Ann", "Elm", "", ""}}, {"Club", "Town", "", ""}});
     QByteArray page;
-    StartWithNames(driver, {"Name", "Address", "", ""});
-    driver.OnDialog("Tabloom", [&](QWidget* window) {
+    StartWithNames(driver, {"Club", "Town", "", ""});
+    driver.OnDialog(TitleOnFolder(published.Path()), [&](QWidget* window) {
         ChooseViewInBrowser(driver, window, [](QWidget* w) { user::RightClick(w); });
         if (!browser.openedUrls.isEmpty())
             page = FetchPage(browser.openedUrls.back());

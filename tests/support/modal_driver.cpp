@@ -39,6 +39,7 @@ ModalDriver::~ModalDriver()
 {
     qApp->removeEventFilter(this);
     EXPECT_TRUE(m_steps.empty()) << m_steps.size() << " step(s) never found their window";
+    EXPECT_TRUE(m_answers.empty()) << m_answers.size() << " answer(s) never found their question";
 }
 
 void ModalDriver::OnDialog(const QString& caption, Action action)
@@ -54,9 +55,24 @@ void ModalDriver::OnMenu(Action action)
     m_steps.push_back({[](QWidget* window) { return qobject_cast<QMenu*>(window) != nullptr; }, std::move(action)});
 }
 
+void ModalDriver::OnQuestion(const QString& answer)
+{
+    m_answers.push_back(answer);
+}
+
+void ModalDriver::SetStandingAnswer(const QString& answer)
+{
+    m_standingAnswer = answer;
+}
+
 const std::vector<ObservedMessage>& ModalDriver::messages() const
 {
     return m_messages;
+}
+
+const QStringList& ModalDriver::questions() const
+{
+    return m_questions;
 }
 
 const QStringList& ModalDriver::shownCaptions() const
@@ -100,12 +116,45 @@ void ModalDriver::DismissMessageBox(QMessageBox* box)
     if (box->property(kObservedProperty).toBool())
         return;
     box->setProperty(kObservedProperty, true);
+    if (!box->button(QMessageBox::Ok)) {
+        AnswerQuestion(box);
+        return;
+    }
     m_messages.push_back({box->text(), box->windowTitle(), box->icon(), box->standardButtons()});
     QMetaObject::invokeMethod(
         this,
         [target = QPointer<QMessageBox>(box)] {
             if (target)
                 QTest::mouseClick(target->button(QMessageBox::Ok), Qt::LeftButton);
+        },
+        Qt::QueuedConnection);
+}
+
+void ModalDriver::AnswerQuestion(QMessageBox* box)
+{
+    m_questions.append(box->text());
+    const auto buttonWithText = [box](const QString& text) -> QAbstractButton* {
+        const QList<QAbstractButton*> buttons = box->buttons();
+        const auto found = std::ranges::find(buttons, text, &QAbstractButton::text);
+        return found == buttons.end() ? nullptr : *found;
+    };
+    QAbstractButton* answer = nullptr;
+    if (!m_answers.empty()) {
+        answer = buttonWithText(m_answers.front());
+        EXPECT_NE(answer, nullptr) << "no button \"" << m_answers.front().toStdString() << "\" in: " << box->text().toStdString();
+        m_answers.pop_front();
+    } else if (!m_standingAnswer.isEmpty()) {
+        answer = buttonWithText(m_standingAnswer);
+    }
+    if (!answer)
+        ADD_FAILURE() << "a question was left unanswered: " << box->text().toStdString();
+    QMetaObject::invokeMethod(
+        this,
+        [target = QPointer<QMessageBox>(box), button = QPointer<QAbstractButton>(answer)] {
+            if (button)
+                QTest::mouseClick(button, Qt::LeftButton);
+            else if (target)
+                QTest::keyClick(target, Qt::Key_Escape);
         },
         Qt::QueuedConnection);
 }

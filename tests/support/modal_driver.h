@@ -23,7 +23,9 @@ struct ObservedMessage
 
 // Acts on whichever modal window is active while a test runs a dialog: each step waits for its
 // window (a dialog by caption, or the open popup menu) and then acts as a user would. Message
-// boxes are recorded and dismissed with OK. A step never starts while an earlier step is still
+// boxes are recorded and dismissed with OK; questions (boxes without OK) are recorded and
+// answered with the next answer given, or with the standing answer where the box offers it, and
+// otherwise fail the test and are left with Escape. A step never starts while an earlier step is still
 // acting on the same window, so a nested run finishes before the outer window is touched again.
 // A window left waiting fails the test and is closed after a timeout.
 class ModalDriver : public QObject
@@ -38,8 +40,14 @@ public:
 
     void OnDialog(const QString& caption, Action action);
     void OnMenu(Action action);
+    // The button, by its text with its "&", that answers the next question.
+    void OnQuestion(const QString& answer);
+    // The answer to questions that no OnQuestion answers, where the box has that button.
+    void SetStandingAnswer(const QString& answer);
 
     const std::vector<ObservedMessage>& messages() const;
+    // The texts of the questions asked, in order.
+    const QStringList& questions() const;
     // The captions of the top-level windows that became visible, in order.
     const QStringList& shownCaptions() const;
 
@@ -55,6 +63,7 @@ private:
 
     void Poll();
     void DismissMessageBox(QMessageBox* box);
+    void AnswerQuestion(QMessageBox* box);
     bool IsBusy(const QWidget* window) const;
     void RunStep(const Step& step, QPointer<QWidget> window);
     void GiveUp();
@@ -65,5 +74,8 @@ private:
     bool m_stepQueued = false;
     std::vector<QPointer<QWidget>> m_busyWindows;
     std::vector<ObservedMessage> m_messages;
+    std::deque<QString> m_answers;
+    QString m_standingAnswer;
+    QStringList m_questions;
     QStringList m_shownCaptions;
 };

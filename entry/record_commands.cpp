@@ -1,0 +1,115 @@
+#include "record_commands.h"
+
+#include "res/resource.h"
+#include "toolkit/list_control.h"
+#include "toolkit/string_resources.h"
+
+#include <utility>
+
+namespace {
+
+void InsertRow(CListCtrl& list, int index, const ListRow& row)
+{
+    list.InsertItem(index, row[0]);
+    for (int subItem = 1; subItem < 4; ++subItem)
+        list.SetItemText(index, subItem, row[subItem]);
+}
+
+ListRow ReadRow(const CListCtrl& list, int index)
+{
+    ListRow row;
+    for (int subItem = 0; subItem < 4; ++subItem)
+        row[subItem] = list.GetItemText(index, subItem);
+    return row;
+}
+
+} // namespace
+
+AddRecordCommand::AddRecordCommand(CListCtrl& list, ListRow row)
+    : QUndoCommand(LoadString(IDS_ACTION_ADD))
+    , m_list(list)
+    , m_row(std::move(row))
+{
+}
+
+// The new row comes into view but is not selected.
+void AddRecordCommand::redo()
+{
+    m_index = m_list.GetItemCount();
+    InsertRow(m_list, m_index, m_row);
+    m_list.EnsureVisible(m_index);
+}
+
+void AddRecordCommand::undo()
+{
+    m_list.DeleteItem(m_index);
+}
+
+DeleteRecordCommand::DeleteRecordCommand(CListCtrl& list, int index)
+    : QUndoCommand(LoadString(IDS_ACTION_DELETE))
+    , m_list(list)
+    , m_index(index)
+{
+}
+
+void DeleteRecordCommand::redo()
+{
+    m_row = ReadRow(m_list, m_index);
+    m_list.DeleteItem(m_index);
+}
+
+void DeleteRecordCommand::undo()
+{
+    InsertRow(m_list, m_index, m_row);
+    m_list.EnsureVisible(m_index);
+}
+
+ClearAllCommand::ClearAllCommand(CListCtrl& list)
+    : QUndoCommand(LoadString(IDS_ACTION_CLEAR_ALL))
+    , m_list(list)
+{
+}
+
+void ClearAllCommand::redo()
+{
+    m_rows = m_list.GetAllItems();
+    m_list.DeleteAllItems();
+}
+
+void ClearAllCommand::undo()
+{
+    m_list.AppendItems(std::exchange(m_rows, {}));
+}
+
+CategoryState StateAfterNames(const CategoryState& before, const std::array<QString, 4>& names)
+{
+    CategoryState after = before;
+    after.names = names;
+    after.displayTexts[0] = names[0];
+    after.displayTexts[1] = names[1];
+    for (std::size_t position = 2; position < names.size(); ++position) {
+        if (names[position].isEmpty())
+            continue;
+        after.columns[position] = true;
+        after.displayTexts[position] = names[position];
+    }
+    return after;
+}
+
+ChangeCategoryCommand::ChangeCategoryCommand(Apply apply, CategoryState before, CategoryState after)
+    : QUndoCommand(LoadString(IDS_ACTION_CHANGE_CATEGORY))
+    , m_apply(std::move(apply))
+    , m_before(std::move(before))
+    , m_after(std::move(after))
+{
+}
+
+void ChangeCategoryCommand::redo()
+{
+    m_apply(m_after);
+}
+
+void ChangeCategoryCommand::undo()
+{
+    m_apply(m_before);
+}
