@@ -55,6 +55,23 @@ std::vector<RawExchange> WhileServing(const std::vector<std::function<RawExchang
     return exchanges;
 }
 
+// The local addresses, as /proc/net/tcp writes them, of the sockets that listen on the port.
+std::vector<QByteArray> ListeningAddresses(quint16 port)
+{
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return {};
+    std::vector<QByteArray> addresses;
+    const QByteArray portInHex = QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        constexpr char kListening[] = "0A";
+        if (fields.size() > 3 && fields[1].endsWith(':' + portInHex) && fields[3] == kListening)
+            addresses.push_back(fields[1].left(fields[1].indexOf(':')));
+    }
+    return addresses;
+}
+
 QByteArray Request(const QByteArray& method, const QByteArray& target, const QByteArray& host)
 {
     return method + ' ' + target + " HTTP/1.1\r\nHost: " + host + "\r\n\r\n";
@@ -127,8 +144,7 @@ TEST_F(PageServerTest, PageAddressIsOnLoopbackWithAFreshTokenOf128BitsOrMore)
     const QRegularExpressionMatch match = form.match(url);
     ASSERT_TRUE(match.hasMatch()) << url.toStdString();
     EXPECT_EQ(match.captured(1).toUInt(), m_server->Port());
-    ASSERT_EQ(m_server->servers().size(), 1);
-    EXPECT_EQ(m_server->servers().front()->serverAddress(), QHostAddress(QHostAddress::LocalHost));
+    EXPECT_EQ(ListeningAddresses(m_server->Port()), std::vector<QByteArray>{"0100007F"}) << "127.0.0.1 in the kernel's order";
 
     PageServer other(QString::fromStdString(m_folder.Path().string()));
     ASSERT_TRUE(other.Listen());
