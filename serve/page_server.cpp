@@ -221,6 +221,8 @@ bool PageServer::Listen(quint16 port)
         return false;
     }
 
+    // The Host check on the server's thread reads the port, so it is set before that starts.
+    m_port = ntohs(address.sin_port);
     const unsigned limit = ConnectionLimit();
     const auto idleSeconds = static_cast<unsigned>(std::max<qint64>(1, (m_idleLimit.count() + 999) / 1000));
     // libmicrohttpd at its own connection limit stops accepting, and newcomers wait in the
@@ -239,10 +241,10 @@ bool PageServer::Listen(quint16 port)
         MHD_OPTION_END);
     if (m_daemon == nullptr) {
         m_errorString = SystemReason();
+        m_port = 0;
         ::close(listener);
         return false;
     }
-    m_port = ntohs(address.sin_port);
     return true;
 }
 
