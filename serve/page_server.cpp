@@ -110,7 +110,8 @@ struct PageServer::Callbacks
 {
     static MHD_Result Accept(void* server, const sockaddr*, socklen_t)
     {
-        return static_cast<PageServer*>(server)->m_watch.Count() < ConnectionLimit() ? MHD_YES : MHD_NO;
+        const auto* self = static_cast<const PageServer*>(server);
+        return self->m_watch.Count() < self->m_connectionLimit ? MHD_YES : MHD_NO;
     }
 
     static void NotifyConnection(void* server, MHD_Connection* connection, void** socketContext,
@@ -146,6 +147,8 @@ struct PageServer::Callbacks
     {
         auto* self = static_cast<PageServer*>(server);
         auto* context = static_cast<ConnectionContext*>(*requestContext);
+        if (context == nullptr)
+            return MHD_NO;
         if (!context->headReceived) {
             context->headReceived = true;
             self->m_watch.HeadReceived(context->socket);
@@ -223,7 +226,7 @@ bool PageServer::Listen(quint16 port)
 
     // The Host check on the server's thread reads the port, so it is set before that starts.
     m_port = ntohs(address.sin_port);
-    const unsigned limit = ConnectionLimit();
+    m_connectionLimit = ConnectionLimit();
     const auto idleSeconds = static_cast<unsigned>(std::max<qint64>(1, (m_idleLimit.count() + 999) / 1000));
     // libmicrohttpd at its own connection limit stops accepting, and newcomers wait in the
     // listen queue, each to start its head deadline only when accepted at last; the accept
@@ -231,8 +234,8 @@ bool PageServer::Listen(quint16 port)
     m_daemon = MHD_start_daemon(
         MHD_USE_POLL_INTERNAL_THREAD, 0, &Callbacks::Accept, this, &Callbacks::Request, this,
         MHD_OPTION_LISTEN_SOCKET, listener,
-        MHD_OPTION_CONNECTION_LIMIT, 2 * limit,
-        MHD_OPTION_PER_IP_CONNECTION_LIMIT, std::max(1u, limit / 4),
+        MHD_OPTION_CONNECTION_LIMIT, 2 * m_connectionLimit,
+        MHD_OPTION_PER_IP_CONNECTION_LIMIT, std::max(1u, m_connectionLimit / 4),
         MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemory,
         MHD_OPTION_CONNECTION_TIMEOUT, idleSeconds,
         MHD_OPTION_NOTIFY_CONNECTION, &Callbacks::NotifyConnection, this,

@@ -67,6 +67,7 @@ private:
     const QByteArray m_emulationScript;
     ConnectionWatch m_watch;
     quint16 m_port = 0;
+    unsigned m_connectionLimit = kConnectionLimit;
     QString m_errorString;
     MHD_Daemon* m_daemon = nullptr;
 };

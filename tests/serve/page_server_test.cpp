@@ -160,6 +160,14 @@ TEST_F(PageServerTest, PortInUseIsRefusedWithTheSystemsReason)
     EXPECT_FALSE(second.ErrorString().isEmpty());
 }
 
+TEST_F(PageServerTest, StoppedServerGivesItsPortBack)
+{
+    const quint16 port = m_server->Port();
+    m_server.reset();
+    PageServer next(QString::fromStdString(m_folder.Path().string()));
+    EXPECT_TRUE(next.Listen(port)) << next.ErrorString().toStdString();
+}
+
 struct ServedCase
 {
     const char* name;
