@@ -119,7 +119,8 @@ struct PageServer::Callbacks
     {
         ConnectionWatch& watch = static_cast<PageServer*>(server)->m_watch;
         if (code == MHD_CONNECTION_NOTIFY_STARTED) {
-            auto* context = new ConnectionContext{MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD)->connect_fd, {}};
+            const int socket = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD)->connect_fd;
+            auto* context = new ConnectionContext{socket, {}};
             *socketContext = context;
             watch.Opened(context->socket);
         } else {

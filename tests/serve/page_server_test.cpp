@@ -597,7 +597,9 @@ TEST_F(PageServerTest, HeadOverSixtyFourKibibytesGets431AndTheConnectionCloses)
     ASSERT_EQ(small.responses.size(), 1u);
     EXPECT_EQ(small.responses[0].status, 200) << "a head of 16 KiB";
 
-    const RawExchange large = Exchange(QByteArray(request).insert(request.size() - 2, filler.repeated(64)));
+    // A second response is waited for, so that the close is seen.
+    const RawExchange large =
+        Exchange(QByteArray(request).insert(request.size() - 2, filler.repeated(64)), {Expect::Body, Expect::Body});
     ASSERT_EQ(large.responses.size(), 1u);
     EXPECT_EQ(large.responses[0].status, 431);
     EXPECT_TRUE(large.closedByServer);

@@ -229,7 +229,8 @@ TEST_F(ServerBoundsTest, AfterElevenHundredTricklingConnectionsANewRequestIsAnsw
     trickle.join();
 
     ASSERT_TRUE(waited.has_value()) << "no answer within 15 s";
-    RecordProperty("answered_after_milliseconds", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(*waited).count()));
+    const auto answeredAfter = std::chrono::duration_cast<std::chrono::milliseconds>(*waited);
+    RecordProperty("answered_after_milliseconds", static_cast<int>(answeredAfter.count()));
     RecordProperty("processor_milliseconds", static_cast<int>(processor * 1000));
     EXPECT_LT(processor, seconds / 4) << processor << " s of processor time in " << seconds << " s";
     int stillOpen = 0;
