@@ -3,9 +3,9 @@
 # machine lacks. Run as root or as a user who may use sudo.
 set -euo pipefail
 
-# qt6-httpserver-dev carries the loopback server of View in Browser; its CMake package asks for
-# qt6-websockets-dev as well.
-build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev qt6-httpserver-dev qt6-websockets-dev libxcb1-dev)
+# libmicrohttpd-dev carries the loopback server of View in Browser and tabloom --view;
+# libxcb1-dev lets the window tell that the X11 display cannot be reached before Qt would abort.
+build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libmicrohttpd-dev libxcb1-dev)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                xvfb xauth x11-apps imagemagick fonts-dejavu-core chromium chromium-driver firefox-esr nodejs npm
                desktop-file-utils appstream librsvg2-bin dpkg-dev file util-linux xdotool libxcb1-dev)

@@ -1,12 +1,15 @@
 #pragma once
 
-#include <QAbstractHttpServer>
+#include "serve/connection_watch.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QUrl>
 
 #include <chrono>
 
-class QHttpServerResponder;
+struct MHD_Connection;
+struct MHD_Daemon;
 
 // Serves the page that Finish published in one folder to browsers on this computer, at
 // http://127.0.0.1:PORT/TOKEN/db.htm. Only GET and HEAD of the eight published files and of
@@ -15,13 +18,28 @@ class QHttpServerResponder;
 // inserted, every other file byte for byte. The token, 128 random bits, keeps other users and
 // web pages that cannot read the address away from the folder; the Host check keeps out pages
 // that reach 127.0.0.1 through a name of their own (DNS rebinding).
-class PageServer : public QAbstractHttpServer
+//
+// libmicrohttpd serves on a thread of its own, so no client ever waits on the caller's event
+// loop, nor the loop on a client. Each connection holds at most kConnectionMemory, files go out
+// as the client takes them, and the number of connections is bounded, in all and per address.
+class PageServer
 {
 public:
     static constexpr std::chrono::milliseconds kDefaultIdleLimit{30'000};
+    static constexpr std::chrono::milliseconds kDefaultHeadDeadline{10'000};
+    // A request head that does not fit is answered with 431 (or 414 for the request line).
+    static constexpr std::size_t kConnectionMemory = 64 * 1024;
+    // At most this many connections, never more than a quarter of the descriptors the process
+    // may open, and a quarter of them from any one address.
+    static constexpr unsigned kConnectionLimit = 256;
 
+    // The idle limit closes a connection on which nothing moves, counted in whole seconds; the
+    // head deadline closes one whose request head is not complete in time, however it trickles.
     explicit PageServer(const QString& folder, std::chrono::milliseconds idleLimit = kDefaultIdleLimit,
-                        QObject* parent = nullptr);
+                        std::chrono::milliseconds headDeadline = kDefaultHeadDeadline);
+    ~PageServer();
+    PageServer(const PageServer&) = delete;
+    PageServer& operator=(const PageServer&) = delete;
 
     // Whether the folder holds a published page to serve.
     static bool HasPage(const QString& folder);
@@ -33,18 +51,23 @@ public:
     quint16 Port() const;
     QUrl PageUrl() const;
 
-protected:
-    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
-    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
-
 private:
-    bool IsOwnHost(const QHttpServerRequest& request) const;
-    QString RequestedName(const QHttpServerRequest& request) const;
-    void Serve(const QHttpServerRequest& request, QHttpServerResponder& responder, const QString& name) const;
+    struct Answer;
+    struct Callbacks;
 
-    QString m_folder;
-    std::chrono::milliseconds m_idleLimit;
-    QByteArray m_token;
+    static unsigned ConnectionLimit();
+    Answer Respond(MHD_Connection* connection, const char* method, const QByteArray& target) const;
+    bool IsOwnHost(MHD_Connection* connection) const;
+    QByteArray RequestedName(const QByteArray& target) const;
+    Answer Serve(const QByteArray& name) const;
+
+    const QString m_folder;
+    const std::chrono::milliseconds m_idleLimit;
+    const QByteArray m_token;
+    const QByteArray m_emulationScript;
+    ConnectionWatch m_watch;
     quint16 m_port = 0;
+    unsigned m_connectionLimit = kConnectionLimit;
     QString m_errorString;
+    MHD_Daemon* m_daemon = nullptr;
 };

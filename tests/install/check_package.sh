@@ -12,12 +12,12 @@ depends=$(dpkg-deb -f "$package" Depends)
 echo "Depends: $depends"
 
 failures=0
-# Network and HttpServer carry the loopback server of View in Browser.
-for needed in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6httpserver6 qt6-qpa-plugins libstdc++6; do
+# libmicrohttpd carries the loopback server of View in Browser.
+for needed in libqt6core6 libqt6gui6 libqt6widgets6 libmicrohttpd12 qt6-qpa-plugins libstdc++6; do
     grep -q "\b$needed\b" <<<"$depends" || { echo "MISSING dependency: $needed"; failures=$((failures + 1)); }
 done
 # Only what the binary really needs: no development packages, no test or unused Qt modules.
-for unwanted in -dev libqt6test6 libqt6websockets6 libqt6sql6; do
+for unwanted in -dev libqt6test6 libqt6websockets6 libqt6sql6 libqt6network6 libqt6httpserver6; do
     grep -q -- "$unwanted" <<<"$depends" && { echo "UNNEEDED dependency: $unwanted"; failures=$((failures + 1)); }
 done
 contents=$(dpkg-deb -c "$package")

@@ -20,6 +20,7 @@
 #include <functional>
 #include <future>
 #include <random>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -55,6 +56,23 @@ std::vector<RawExchange> WhileServing(const std::vector<std::function<RawExchang
     return exchanges;
 }
 
+// The local addresses, as /proc/net/tcp writes them, of the sockets that listen on the port.
+std::vector<QByteArray> ListeningAddresses(quint16 port)
+{
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return {};
+    std::vector<QByteArray> addresses;
+    const QByteArray portInHex = QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        constexpr char kListening[] = "0A";
+        if (fields.size() > 3 && fields[1].endsWith(':' + portInHex) && fields[3] == kListening)
+            addresses.push_back(fields[1].left(fields[1].indexOf(':')));
+    }
+    return addresses;
+}
+
 QByteArray Request(const QByteArray& method, const QByteArray& target, const QByteArray& host)
 {
     return method + ' ' + target + " HTTP/1.1\r\nHost: " + host + "\r\n\r\n";
@@ -76,9 +94,10 @@ protected:
         ASSERT_TRUE(result.notWritten.empty());
     }
 
-    void StartServer(std::chrono::milliseconds idleLimit)
+    void StartServer(std::chrono::milliseconds idleLimit,
+                     std::chrono::milliseconds headDeadline = PageServer::kDefaultHeadDeadline)
     {
-        m_server = std::make_unique<PageServer>(QString::fromStdString(m_folder.Path().string()), idleLimit);
+        m_server = std::make_unique<PageServer>(QString::fromStdString(m_folder.Path().string()), idleLimit, headDeadline);
         ASSERT_TRUE(m_server->Listen());
         m_token = m_server->PageUrl().path().section('/', 1, 1).toLatin1();
     }
@@ -127,8 +146,7 @@ TEST_F(PageServerTest, PageAddressIsOnLoopbackWithAFreshTokenOf128BitsOrMore)
     const QRegularExpressionMatch match = form.match(url);
     ASSERT_TRUE(match.hasMatch()) << url.toStdString();
     EXPECT_EQ(match.captured(1).toUInt(), m_server->Port());
-    ASSERT_EQ(m_server->servers().size(), 1);
-    EXPECT_EQ(m_server->servers().front()->serverAddress(), QHostAddress(QHostAddress::LocalHost));
+    EXPECT_EQ(ListeningAddresses(m_server->Port()), std::vector<QByteArray>{"0100007F"}) << "127.0.0.1 in the kernel's order";
 
     PageServer other(QString::fromStdString(m_folder.Path().string()));
     ASSERT_TRUE(other.Listen());
@@ -140,6 +158,14 @@ TEST_F(PageServerTest, PortInUseIsRefusedWithTheSystemsReason)
     PageServer second(QString::fromStdString(m_folder.Path().string()));
     EXPECT_FALSE(second.Listen(m_server->Port()));
     EXPECT_FALSE(second.ErrorString().isEmpty());
+}
+
+TEST_F(PageServerTest, StoppedServerGivesItsPortBack)
+{
+    const quint16 port = m_server->Port();
+    m_server.reset();
+    PageServer next(QString::fromStdString(m_folder.Path().string()));
+    EXPECT_TRUE(next.Listen(port)) << next.ErrorString().toStdString();
 }
 
 struct ServedCase
@@ -264,8 +290,23 @@ RefusalCase Path(const char* name, QByteArray afterToken)
 RefusalCase Target(const char* name, QByteArray target)
 {
     return {name, [target](const QByteArray& token, const QByteArray& host) {
-                return Request("GET", QByteArray(target).replace("TOKEN", token), host);
+                return Request("GET", QByteArray(target).replace("TOKEN", token).replace("HOST", host), host);
             }, 404};
+}
+
+// The token with its first character percent-encoded, which names the same path once decoded.
+RefusalCase EncodedToken()
+{
+    return {"EncodedLetterOfTheToken", [](const QByteArray& token, const QByteArray& host) {
+                return Request("GET", "/%" + token.left(1).toHex() + token.mid(1) + "/db.css", host);
+            }, 404};
+}
+
+RefusalCase WithBody(const char* name, QByteArray headersAndBody)
+{
+    return {name, [headersAndBody](const QByteArray& token, const QByteArray& host) {
+                return "GET /" + token + "/db.css HTTP/1.1\r\nHost: " + host + "\r\n" + headersAndBody;
+            }, 400};
 }
 
 RefusalCase WithHost(const char* name, QByteArray hostLines)
@@ -322,7 +363,12 @@ INSTANTIATE_TEST_SUITE_P(
         Path("EncodedSlashInName", "/..%2fsecret.txt"), Path("Backslash", "/..\\secret.txt"),
         Path("EncodedNul", "/db.htm%00.txt"), Path("TrailingSlash", "/db.htm/"), Path("DoubleSlash", "//db.htm"),
         Path("Query", "/secret.txt?name=db.htm"), Target("DoubleSlashBeforeToken", "//TOKEN/db.htm"),
-        Target("AbsoluteFile", "/etc/passwd"),
+        Target("AbsoluteFile", "/etc/passwd"), Path("EncodedLetterOfTheName", "/%64b.css"),
+        Path("EncodedDotOfTheName", "/db%2ecss"), EncodedToken(), Path("QueryOnAServedName", "/db.css?"),
+        Target("AbsoluteFormOfThisServer", "http://HOST/TOKEN/db.css"),
+        Target("AbsoluteFormOfAnotherHost", "http://rebinding.example/TOKEN/db.css"),
+        WithBody("BodyOnGet", "Content-Length: 5\r\n\r\nhello"),
+        WithBody("ChunkedBodyOnGet", "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n"),
         WithHost("ForeignHostOnOurPort", "Host: rebinding.example:PORT\r\n"),
         WithHost("ForeignHostAlone", "Host: rebinding.example\r\n"),
         WithHost("AddressWithoutPort", "Host: 127.0.0.1\r\n"), WithHost("OtherPort", "Host: 127.0.0.1:1\r\n"),
@@ -462,6 +508,136 @@ TEST_F(PageServerTest, IdleConnectionIsClosedAfterTheIdleLimit)
     silent.connectToHost(QHostAddress::LocalHost, m_server->Port());
     ASSERT_TRUE(QTest::qWaitFor([&] { return silent.state() == QAbstractSocket::ConnectedState; }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return silent.state() == QAbstractSocket::UnconnectedState; }, 10'000));
+}
+
+// How a connection carries requests: what is sent at once, the files whose responses must come
+// back whole and in order, and whether the server then closes the connection.
+struct ConnectionCase
+{
+    const char* name;
+    std::function<QByteArray(const QByteArray& token, const QByteArray& host)> requests;
+    std::vector<const char*> answered;
+    bool closed;
+};
+
+void PrintTo(const ConnectionCase& connectionCase, std::ostream* out)
+{
+    *out << connectionCase.name;
+}
+
+class ConnectionTest : public PageServerTest, public testing::WithParamInterface<ConnectionCase>
+{
+};
+
+TEST_P(ConnectionTest, AnswersEachRequestWholeAndInOrderAndClosesWhenItShould)
+{
+    const ConnectionCase& c = GetParam();
+    // One response more is asked for than is expected, so anything after the last shows.
+    std::vector<Expect> expected(c.answered.size() + 1, Expect::Body);
+    const quint16 port = m_server->Port();
+    const QByteArray requests = c.requests(m_token, Host());
+    const RawExchange exchange =
+        WhileServing({[=] { return ExchangeRaw(port, requests, expected, true, std::chrono::seconds(2)); }}).front();
+    ASSERT_EQ(exchange.responses.size(), c.answered.size()) << exchange.received.left(300).toStdString();
+    for (std::size_t i = 0; i < c.answered.size(); ++i) {
+        const QByteArray name = c.answered[i];
+        EXPECT_EQ(exchange.responses[i].status, 200) << name.toStdString();
+        if (name == kEmulationScriptName)
+            EXPECT_EQ(exchange.responses[i].body, EmulationScript());
+        else if (name == "db.htm")
+            EXPECT_EQ(exchange.responses[i].body, InsertEmulationElement(QByteArray::fromStdString(Disk("db.htm"))));
+        else
+            EXPECT_EQ(exchange.responses[i].body.toStdString(), Disk(name.constData())) << name.toStdString();
+    }
+    EXPECT_EQ(exchange.closedByServer, c.closed);
+}
+
+QByteArray Get(const QByteArray& token, const QByteArray& host, const char* name, const QByteArray& version = "HTTP/1.1",
+               const QByteArray& moreHeaders = {})
+{
+    return "GET /" + token + '/' + name + ' ' + version + "\r\nHost: " + host + "\r\n" + moreHeaders + "\r\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, ConnectionTest,
+    testing::Values(
+        ConnectionCase{"PipelinedRequests",
+                       [](auto& token, auto& host) {
+                           return Get(token, host, "db.htm") + Get(token, host, kEmulationScriptName) +
+                                  Get(token, host, "db.xml") + Get(token, host, "db.css");
+                       },
+                       {"db.htm", kEmulationScriptName, "db.xml", "db.css"}, false},
+        ConnectionCase{"ConnectionClose",
+                       [](auto& token, auto& host) {
+                           return Get(token, host, "db.xml", "HTTP/1.1", "Connection: close\r\n") + Get(token, host, "db.css");
+                       },
+                       {"db.xml"}, true},
+        ConnectionCase{"HttpOnePointZero",
+                       [](auto& token, auto& host) { return Get(token, host, "db.xml", "HTTP/1.0") + Get(token, host, "db.css"); },
+                       {"db.xml"}, true}),
+    [](const testing::TestParamInfo<ConnectionCase>& info) { return info.param.name; });
+
+TEST_F(PageServerTest, BodyOnGetIsRefusedAndTheConnectionClosedWithoutAnsweringWhatFollows)
+{
+    const RawExchange exchange =
+        Exchange("GET /" + m_token + "/db.css HTTP/1.1\r\nHost: " + Host() + "\r\nContent-Length: 21\r\n\r\n" +
+                     Request("GET", Target("db.xml"), Host()),
+                 {Expect::Body, Expect::Body});
+    ASSERT_EQ(exchange.responses.size(), 1u);
+    EXPECT_EQ(exchange.responses[0].status, 400);
+    EXPECT_TRUE(exchange.closedByServer);
+    EXPECT_EQ(exchange.received.indexOf("<dbparent>"), -1);
+}
+
+TEST_F(PageServerTest, HeadOverSixtyFourKibibytesGets431AndTheConnectionCloses)
+{
+    const QByteArray filler = "X-Filler: " + QByteArray(1024, 'f') + "\r\n";
+    const QByteArray request = Request("GET", Target("db.css"), Host());
+    const RawExchange small = Exchange(QByteArray(request).insert(request.size() - 2, filler.repeated(16)));
+    ASSERT_EQ(small.responses.size(), 1u);
+    EXPECT_EQ(small.responses[0].status, 200) << "a head of 16 KiB";
+
+    // A second response is waited for, so that the close is seen.
+    const RawExchange large =
+        Exchange(QByteArray(request).insert(request.size() - 2, filler.repeated(64)), {Expect::Body, Expect::Body});
+    ASSERT_EQ(large.responses.size(), 1u);
+    EXPECT_EQ(large.responses[0].status, 431);
+    EXPECT_TRUE(large.closedByServer);
+    ExpectStillServing();
+}
+
+// Each byte comes well within the idle limit, but the head is not whole by its deadline.
+TEST_F(PageServerTest, HeadNotCompleteByItsDeadlineIsCutOffThoughItTrickles)
+{
+    StartServer(PageServer::kDefaultIdleLimit, 500ms);
+    const quint16 port = m_server->Port();
+    const QByteArray request = Request("GET", Target("db.css"), Host());
+    const auto trickle = [port, request] {
+        RawSocket client(port);
+        for (int sent = 0; sent < request.size() - 1; ++sent) {
+            if (client.SendSome(request.mid(sent, 1)) < 0 || client.WaitForClose(100ms))
+                return true;
+        }
+        return false;
+    };
+    bool cutOff = false;
+    std::thread([&] { cutOff = trickle(); }).join();
+    EXPECT_TRUE(cutOff) << "the head took " << request.size() / 10 << " s and was not cut off";
+    ExpectStillServing();
+}
+
+TEST_F(PageServerTest, ConnectionWaitingForItsNextRequestIsClosedAtTheHeadDeadline)
+{
+    StartServer(PageServer::kDefaultIdleLimit, 500ms);
+    const quint16 port = m_server->Port();
+    const QByteArray request = Request("GET", Target("db.css"), Host());
+    bool closed = false;
+    std::thread([&] {
+        RawSocket client(port);
+        client.SendSome(request);
+        closed = client.Receive(5s).startsWith("HTTP/1.1 200") && client.WaitForClose(5s);
+    }).join();
+    EXPECT_TRUE(closed);
 }
 
 } // namespace

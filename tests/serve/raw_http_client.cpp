@@ -4,6 +4,15 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 
+#include <algorithm>
+#include <cerrno>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 // Waits for more bytes; false when the server closed the connection or the time ran out.
@@ -78,4 +87,60 @@ RawExchange ExchangeRaw(quint16 port, const QByteArray& request, const std::vect
     exchange.received += pending;
     exchange.closedByServer = socket.state() != QAbstractSocket::ConnectedState;
     return exchange;
+}
+
+RawSocket::RawSocket(quint16 port, const QByteArray& fromAddress)
+{
+    const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    ::inet_pton(AF_INET, fromAddress.constData(), &from.sin_addr);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (descriptor < 0 || ::bind(descriptor, reinterpret_cast<const sockaddr*>(&from), sizeof(from)) != 0 ||
+        ::connect(descriptor, reinterpret_cast<const sockaddr*>(&to), sizeof(to)) != 0) {
+        if (descriptor >= 0)
+            ::close(descriptor);
+        return;
+    }
+    m_descriptor = descriptor;
+}
+
+RawSocket::~RawSocket()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
+qint64 RawSocket::SendSome(const QByteArray& data)
+{
+    const ssize_t sent = ::send(m_descriptor, data.constData(), static_cast<size_t>(data.size()), MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (sent >= 0)
+        return sent;
+    return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
+}
+
+bool RawSocket::WaitForClose(std::chrono::milliseconds timeout)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    char buffer[65536];
+    for (auto now = std::chrono::steady_clock::now(); now < end; now = std::chrono::steady_clock::now()) {
+        pollfd readable{m_descriptor, POLLIN, 0};
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now);
+        if (::poll(&readable, 1, static_cast<int>(left.count()) + 1) > 0 && ::recv(m_descriptor, buffer, sizeof(buffer), 0) <= 0)
+            return true;
+    }
+    return false;
+}
+
+QByteArray RawSocket::Receive(std::chrono::milliseconds timeout)
+{
+    pollfd readable{m_descriptor, POLLIN, 0};
+    if (::poll(&readable, 1, static_cast<int>(timeout.count())) <= 0)
+        return {};
+    QByteArray buffer(65536, Qt::Uninitialized);
+    const ssize_t received = ::recv(m_descriptor, buffer.data(), static_cast<size_t>(buffer.size()), MSG_DONTWAIT);
+    return buffer.left(std::max<ssize_t>(received, 0));
 }

@@ -40,3 +40,28 @@ enum class Expect
 // connection or nothing arrives within the timeout.
 RawExchange ExchangeRaw(quint16 port, const QByteArray& request, const std::vector<Expect>& expected,
                         bool keepBodies = true, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+// A plain socket to 127.0.0.1:port from a loopback address of its own choosing, for clients that
+// misbehave on purpose: what they send is never held beyond the kernel's buffers, nothing they are
+// sent is read unless asked for, and they need no event loop.
+class RawSocket
+{
+public:
+    explicit RawSocket(quint16 port, const QByteArray& fromAddress = "127.0.0.1");
+    ~RawSocket();
+    RawSocket(const RawSocket&) = delete;
+    RawSocket& operator=(const RawSocket&) = delete;
+
+    bool IsConnected() const { return m_descriptor >= 0; }
+    // Sends what the kernel takes without waiting: the number of bytes taken, or -1 once the
+    // connection is gone.
+    qint64 SendSome(const QByteArray& data);
+    // Waits up to the timeout for the connection to end, reading and dropping what comes
+    // meanwhile; whether the server closed it.
+    bool WaitForClose(std::chrono::milliseconds timeout);
+    // Waits up to the timeout for bytes and returns them; empty when none came or it closed.
+    QByteArray Receive(std::chrono::milliseconds timeout);
+
+private:
+    int m_descriptor = -1;
+};
