@@ -3,7 +3,7 @@
 #include "app/command_line.h"
 #include "app/start_errors.h"
 #include "app/tabloom_app.h"
-#include "entry/published_folder.h"
+#include "reopen/published_folder.h"
 #include "res/resource.h"
 #include "toolkit/file_dialogs.h"
 #include "toolkit/string_resources.h"

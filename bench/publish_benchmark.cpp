@@ -28,7 +28,7 @@ using namespace bench;
 std::vector<std::string> OutputFiles(const std::filesystem::path& folder)
 {
     std::vector<std::string> files;
-    for (const char* name : kPublishedFiles)
+    for (const auto& [name, contentType] : res::kPublishedFiles)
         files.emplace_back(std::filesystem::file_size(folder / name), 'x');
     return files;
 }
@@ -47,7 +47,7 @@ void WriteFloor(const std::filesystem::path& path, const std::string& buffer)
 void WriteEightFileFloor(const std::filesystem::path& folder, const std::vector<std::string>& files)
 {
     for (std::size_t index = 0; index < files.size(); ++index)
-        WriteFloor(folder / ("floor-" + std::string(kPublishedFiles[index])), files[index]);
+        WriteFloor(folder / ("floor-" + std::string(res::kPublishedFiles[index].name)), files[index]);
 }
 
 // The resident memory that one run adds at its peak, in bytes, measured in a child whose rows

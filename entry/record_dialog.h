@@ -1,7 +1,7 @@
 #pragma once
 
 #include "entry/category_dialog.h"
-#include "entry/published_folder.h"
+#include "reopen/published_folder.h"
 
 #include "toolkit/dialog.h"
 #include "toolkit/edit.h"

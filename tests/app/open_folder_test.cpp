@@ -3,7 +3,7 @@
 // box, and --choose-folder asks for the folder first.
 #include "app/command_line.h"
 #include "app/record_command.h"
-#include "entry/published_folder.h"
+#include "reopen/published_folder.h"
 #include "publish/publish.h"
 #include "res/resource.h"
 #include "tests/entry/record_session.h"
@@ -162,7 +162,7 @@ TEST(NoFolderTest, OpensEmptyReadsNothingAndWritesIntoTheCurrentFolder)
     EXPECT_TRUE(driver.messages().empty());
     TemporaryFolder expected;
     ASSERT_TRUE(Publish({{"Apple", "Red", "", ""}}, {"Fruit", "Colour", "", ""}, expected.Path()).notWritten.empty());
-    for (const char* name : kPublishedFiles)
+    for (const auto& [name, contentType] : res::kPublishedFiles)
         EXPECT_EQ(ReadFile(current.Path() / name), ReadFile(expected / name)) << name;
 }
 
