@@ -160,9 +160,11 @@ TEST_P(TextFileFailure, NamesTheFileAndTheReasonAndLeavesTheFolderAsItWas)
     ASSERT_TRUE(report.has_value());
     EXPECT_EQ(*report, std::filesystem::path(GetParam().target).filename().string() + ": " + GetParam().reason);
     EXPECT_EQ(FolderContents(m_folder.Path()), before);
-    for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
-        if (entry.is_symlink())
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path())) {
+        if (entry.is_symlink()) {
             EXPECT_EQ(std::filesystem::read_symlink(entry.path()), "target") << "the link was changed";
+        }
+    }
 }
 
 const FailureCase kFailureCases[] = {
