@@ -5,7 +5,7 @@
 #include "app/start_errors.h"
 #include "app/tabloom_app.h"
 #include "entry/folder_choice.h"
-#include "entry/published_folder.h"
+#include "reopen/published_folder.h"
 #include "res/resource.h"
 #include "toolkit/string_resources.h"
 

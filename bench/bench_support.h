@@ -4,6 +4,7 @@
 // their own, and the peak memory of work done in a child process.
 
 #include "publish/publish.h"
+#include "res/published_files.h"
 
 #include <chrono>
 #include <filesystem>
@@ -19,8 +20,6 @@
 
 namespace bench {
 
-inline constexpr const char* kPublishedFiles[] = {"db.xml",  "by1.xsl", "by2.xsl",  "by3.xsl",
-                                                  "by4.xsl", "db.htm",  "findT.js", "db.css"};
 
 inline const Captions kCaptions {"Fruit", "Colour", "Weight", "Price"};
 

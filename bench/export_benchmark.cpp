@@ -41,7 +41,7 @@ void BM_ExportAgainstPublish(benchmark::State& state)
     }
 
     std::size_t filesSize = emulation.size();
-    for (const char* name : kPublishedFiles)
+    for (const auto& [name, contentType] : res::kPublishedFiles)
         filesSize += std::filesystem::file_size(folder.Path() / name);
     const double iterations = static_cast<double>(state.iterations());
     const double exportNs = std::chrono::duration<double, std::nano>(exporting).count() / iterations;

@@ -1,10 +1,13 @@
 // Publishing 1,000 to 1,000,000 records of short cells, against the floor: one write of a buffer
-// as large as the eight files into the same folder (create or truncate, write, close).
+// as large as the eight files into the same folder, the way the writer writes (a new file beside
+// the old one, written, closed and renamed into its place).
 //
 // Counters: ns_per_record (publishing), floor_ns_per_record, floor_ratio (publishing time over
 // floor time, both measured in the same iterations), eight_file_floor_ratio (the same over eight
-// writes of the eight files' sizes, in their order), output_MB, and peak_over_output: the peak
-// resident memory a run adds, measured in a child process, over the bytes it writes.
+// such writes of the eight files' sizes, in their order), replacing_over_in_place (the eight-file
+// floor over the same eight files cut and rewritten where they stand, as files were written
+// before: what replacing costs), output_MB, and peak_over_output: the peak resident memory a run
+// adds, measured in a child process, over the bytes it writes.
 
 #include "bench/bench_support.h"
 #include "publish/publish.h"
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,26 +32,45 @@ using namespace bench;
 std::vector<std::string> OutputFiles(const std::filesystem::path& folder)
 {
     std::vector<std::string> files;
-    for (const char* name : kPublishedFiles)
+    for (const auto& [name, contentType] : res::kPublishedFiles)
         files.emplace_back(std::filesystem::file_size(folder / name), 'x');
     return files;
 }
 
-// The floor: the same number of bytes written the way the writer writes, with nothing built.
-void WriteFloor(const std::filesystem::path& path, const std::string& buffer)
+void WriteWhole(int file, const std::string& buffer)
 {
-    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (file < 0 || ::write(file, buffer.data(), buffer.size()) != static_cast<ssize_t>(buffer.size()) || ::close(file) != 0)
         throw std::runtime_error("floor write failed");
 }
 
+// The floor: the same number of bytes written the way the writer writes, with nothing built: the
+// old file looked at, a new one written beside it and renamed into its place.
+void WriteFloor(const std::filesystem::path& path, const std::string& buffer)
+{
+    struct stat status {};
+    ::lstat(path.c_str(), &status);
+    std::string temporary = path.string() + ".XXXXXX";
+    const int file = ::mkostemp(temporary.data(), O_CLOEXEC);
+    ::fchmod(file, status.st_mode & 07777);
+    WriteWhole(file, buffer);
+    if (::rename(temporary.c_str(), path.c_str()) != 0)
+        throw std::runtime_error("floor rename failed");
+}
+
+// The floor as files were written before they were replaced: cut and rewritten where they stand.
+void WriteFloorInPlace(const std::filesystem::path& path, const std::string& buffer)
+{
+    WriteWhole(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666), buffer);
+}
+
 // The floor file by file: each output file's size written to a file of its own, in the order of
-// publishing. On a file system that discards freed blocks at once, cutting a small file can wait
+// publishing. On a file system that discards freed blocks at once, freeing a small file can wait
 // behind the write-back of the large one before it, which the one-file floor never meets.
-void WriteEightFileFloor(const std::filesystem::path& folder, const std::vector<std::string>& files)
+void WriteEightFileFloor(const std::filesystem::path& folder, const std::vector<std::string>& files,
+                         void (*write)(const std::filesystem::path&, const std::string&))
 {
     for (std::size_t index = 0; index < files.size(); ++index)
-        WriteFloor(folder / ("floor-" + std::string(kPublishedFiles[index])), files[index]);
+        write(folder / ("floor-" + std::string(res::kPublishedFiles[index].name)), files[index]);
 }
 
 // The resident memory that one run adds at its peak, in bytes, measured in a child whose rows
@@ -71,7 +94,7 @@ void BM_Publish(benchmark::State& state)
     const std::string floorBuffer(outputSize, 'x');
     const auto floorPath = folder.Path() / "floor.bin";
     WriteFloor(floorPath, floorBuffer);
-    WriteEightFileFloor(folder.Path(), files);
+    WriteEightFileFloor(folder.Path(), files, WriteFloor);
 
     // Each timed write starts from files that are on disk already, so that neither waits for the
     // write-back of the other.
@@ -81,6 +104,7 @@ void BM_Publish(benchmark::State& state)
     Clock::duration publishing {};
     Clock::duration floor {};
     Clock::duration eightFileFloor {};
+    Clock::duration eightFileFloorInPlace {};
     for (auto _ : state) {
         const auto start = Clock::now();
         const PublishResult result = Publish(rows, kCaptions, folder.Path());
@@ -92,17 +116,24 @@ void BM_Publish(benchmark::State& state)
         const auto floorWritten = Clock::now();
         ::syncfs(folderHandle);
         const auto eightFilesStart = Clock::now();
-        WriteEightFileFloor(folder.Path(), files);
+        WriteEightFileFloor(folder.Path(), files, WriteFloor);
         const auto eightFilesWritten = Clock::now();
+        ::syncfs(folderHandle);
+        const auto inPlaceStart = Clock::now();
+        WriteEightFileFloor(folder.Path(), files, WriteFloorInPlace);
+        const auto inPlaceWritten = Clock::now();
         ::syncfs(folderHandle);
         publishing += published - start;
         eightFileFloor += eightFilesWritten - eightFilesStart;
+        eightFileFloorInPlace += inPlaceWritten - inPlaceStart;
         floor += floorWritten - floorStart;
         state.SetIterationTime(std::chrono::duration<double>(published - start).count());
     }
     ::close(folderHandle);
 
     const double iterations = static_cast<double>(state.iterations());
+    state.counters["replacing_over_in_place"] =
+        std::chrono::duration<double>(eightFileFloor).count() / std::chrono::duration<double>(eightFileFloorInPlace).count();
     if (records == 0)
         return;
     const double publishNs = std::chrono::duration<double, std::nano>(publishing).count() / iterations;

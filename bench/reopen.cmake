@@ -1,2 +1,2 @@
 add_executable(reopen_benchmark ${CMAKE_CURRENT_LIST_DIR}/reopen_benchmark.cpp)
-target_link_libraries(reopen_benchmark PRIVATE tabloom_published_folder benchmark::benchmark)
+target_link_libraries(reopen_benchmark PRIVATE tabloom_reopen tabloom_publish benchmark::benchmark)

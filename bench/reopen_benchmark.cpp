@@ -8,7 +8,7 @@
 // resident memory that reading adds, measured in a child process, over the size of db.xml.
 
 #include "bench/bench_support.h"
-#include "entry/published_folder.h"
+#include "reopen/published_folder.h"
 #include "publish/publish.h"
 
 #include <QFile>

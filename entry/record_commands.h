@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/published_folder.h"
+#include "reopen/published_folder.h"
 
 #include <QString>
 #include <QUndoCommand>

@@ -429,7 +429,7 @@ QString CTabloomDlg::RefusalOfPageName(const QString& path) const
 {
     const QFileInfo chosen(path);
     const bool inTableFolder = QFileInfo(chosen.absolutePath()).canonicalFilePath() == QFileInfo(FolderPath()).canonicalFilePath();
-    const bool tableFileName = std::ranges::find(kPublishedFileNames, chosen.fileName().toStdString()) != kPublishedFileNames.end();
+    const bool tableFileName = IsPublishedFileName(chosen.fileName().toStdString());
     return inTableFolder && tableFileName ? LoadString(IDS_SAVE_PAGE_OWN_FILE, {chosen.fileName()}) : QString();
 }
 

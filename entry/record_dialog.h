@@ -1,9 +1,9 @@
 #pragma once
 
 #include "entry/category_dialog.h"
-#include "entry/published_folder.h"
 #include "entry/record_commands.h"
 #include "entry/unpublished_changes.h"
+#include "reopen/published_folder.h"
 
 #include "toolkit/dialog.h"
 #include "toolkit/edit.h"

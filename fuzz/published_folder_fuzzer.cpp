@@ -6,7 +6,7 @@
 // Built like the record data fuzzer (scripts/fuzz.sh), with the target published_folder_fuzzer;
 // its seeds are in fuzz/published_folder_seeds.
 
-#include "entry/published_folder.h"
+#include "reopen/published_folder.h"
 
 #include "publish/publish.h"
 #include "tests/reopen/finish_input.h"

@@ -106,9 +106,9 @@ PageExport BuildTodayPage(const PublishedFiles& files, std::string_view emulatio
     if (!CanStandInline(emulation, "</script"))
         return {{}, FillTemplate(res::LoadResourceString(IDS_EXPORT_END_TAG), {"The emulation"})};
     if (!CanStandInline(files.searchScript, "</script"))
-        return {{}, FillTemplate(res::LoadResourceString(IDS_EXPORT_END_TAG), {"findT.js"})};
+        return {{}, FillTemplate(res::LoadResourceString(IDS_EXPORT_END_TAG), {res::kSearchScriptFile})};
     if (!CanStandInline(files.styleSheet, "</style"))
-        return {{}, FillTemplate(res::LoadResourceString(IDS_EXPORT_END_TAG), {"db.css"})};
+        return {{}, FillTemplate(res::LoadResourceString(IDS_EXPORT_END_TAG), {res::kViewerStyleSheetFile})};
 
     std::string body = files.page.substr(kHeadStart.size());
     ReplaceElement(body, kStyleSheetLink, "<STYLE>\r\n" + files.styleSheet + "\r\n</STYLE>");
@@ -137,7 +137,7 @@ std::optional<std::string> ExportPage(const std::filesystem::path& folder, const
 {
     PublishedFiles files;
     std::vector<std::pair<const char*, std::string*>> reads {
-        {"db.htm", &files.page}, {"findT.js", &files.searchScript}, {"db.css", &files.styleSheet}};
+        {res::kViewerPageFile, &files.page}, {res::kSearchScriptFile, &files.searchScript}, {res::kViewerStyleSheetFile, &files.styleSheet}};
     for (std::size_t index = 0; index < files.documents.size(); ++index)
         reads.emplace_back(kEmbeddedDocumentNames[index], &files.documents[index]);
     for (const auto& [name, bytes] : reads) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "publish/publish.h"
+#include "res/published_files.h"
 
 #include <array>
 #include <filesystem>
@@ -19,7 +20,8 @@ struct PublishedFiles
     std::array<std::string, 5> documents;
 };
 
-inline constexpr std::array<const char*, 5> kEmbeddedDocumentNames {"db.xml", "by1.xsl", "by2.xsl", "by3.xsl", "by4.xsl"};
+inline constexpr std::array<const char*, 5> kEmbeddedDocumentNames {res::kRecordDataFile, res::kSortStylesheetFiles[0],
+    res::kSortStylesheetFiles[1], res::kSortStylesheetFiles[2], res::kSortStylesheetFiles[3]};
 
 struct PageExport
 {

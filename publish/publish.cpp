@@ -3,6 +3,7 @@
 #include "publish/record_data.h"
 #include "publish/sort_stylesheet.h"
 #include "text/template_fill.h"
+#include "res/published_files.h"
 #include "res/resource.h"
 #include "res/strings.h"
 #include "viewer/search_script.h"
@@ -13,15 +14,13 @@
 
 namespace {
 
-constexpr std::array<const char*, 4> kStylesheetFiles {"by1.xsl", "by2.xsl", "by3.xsl", "by4.xsl"};
-
 class Publication
 {
 public:
     explicit Publication(const std::filesystem::path& folder)
         : m_folder(folder)
     {
-        m_result.notWritten.reserve(8);
+        m_result.notWritten.reserve(res::kPublishedFiles.size());
     }
 
     void Write(const char* fileName, std::string text)
@@ -43,7 +42,7 @@ PublishResult Publish(const std::vector<Record>& rows, const Captions& captions,
 {
     Publication publication(folder);
     try {
-        publication.Write("db.xml", BuildRecordData(rows));
+        publication.Write(res::kRecordDataFile, BuildRecordData(rows));
 
         std::array<std::string, 4> stylesheets;
         for (int position = 1; position <= 4; ++position)
@@ -52,12 +51,12 @@ PublishResult Publish(const std::vector<Record>& rows, const Captions& captions,
         std::array<std::string, 4> sortButtons;
         for (int position = 1; position <= 4; ++position) {
             sortButtons[position - 1] = BuildSortButton(position, captions[position - 1]);
-            publication.Write(kStylesheetFiles[position - 1], std::move(stylesheets[position - 1]));
+            publication.Write(res::kSortStylesheetFiles[position - 1], std::move(stylesheets[position - 1]));
         }
 
-        publication.Write("db.htm", BuildViewerPage(sortButtons));
-        publication.Write("findT.js", BuildSearchScript());
-        publication.Write("db.css", BuildViewerStyleSheet());
+        publication.Write(res::kViewerPageFile, BuildViewerPage(sortButtons));
+        publication.Write(res::kSearchScriptFile, BuildSearchScript());
+        publication.Write(res::kViewerStyleSheetFile, BuildViewerStyleSheet());
     } catch (const std::bad_alloc&) {
         publication.Result().outOfMemory = true;
     }

@@ -1,5 +1,7 @@
 #include "publish/table_folder.h"
 
+#include "res/published_files.h"
+
 #include <algorithm>
 #include <system_error>
 
@@ -20,29 +22,31 @@ FileStamp StampOf(const std::filesystem::path& path)
             static_cast<std::int64_t>(status.st_mtim.tv_nsec)};
 }
 
-bool IsPublishedFileName(const std::filesystem::path& name)
-{
-    return std::ranges::find(kPublishedFileNames, name.string()) != kPublishedFileNames.end();
-}
-
 } // namespace
+
+bool IsPublishedFileName(std::string_view name)
+{
+    return std::ranges::find(res::kPublishedFiles, name, [](const res::PublishedFile& file) { return std::string_view(file.name); })
+        != res::kPublishedFiles.end();
+}
 
 TableStamp ReadTableStamp(const std::filesystem::path& folder)
 {
-    return {StampOf(folder / "db.xml"), StampOf(folder / "db.htm")};
+    return {StampOf(folder / res::kRecordDataFile), StampOf(folder / res::kViewerPageFile)};
 }
 
 FolderTable FindTable(const std::filesystem::path& folder)
 {
     bool holdsTable = false;
-    for (const std::string_view name : kPublishedFileNames) {
+    for (const res::PublishedFile& file : res::kPublishedFiles) {
+        const std::string_view name = file.name;
         std::error_code error;
         const auto status = std::filesystem::status(folder / name, error);
         if (status.type() == std::filesystem::file_type::not_found)
             continue;
         if (status.type() != std::filesystem::file_type::regular)
             return FolderTable::NameInTheWay;
-        holdsTable = holdsTable || name == "db.xml" || name == "db.htm";
+        holdsTable = holdsTable || name == res::kRecordDataFile || name == res::kViewerPageFile;
     }
     return holdsTable ? FolderTable::Table : FolderTable::None;
 }
@@ -51,7 +55,7 @@ bool HoldsOtherFiles(const std::filesystem::path& folder)
 {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        if (!IsPublishedFileName(entry.path().filename()))
+        if (!IsPublishedFileName(entry.path().filename().string()))
             return true;
     }
     return false;

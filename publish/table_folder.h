@@ -1,13 +1,8 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
-
-// The eight files Finish writes into a folder, in the order it writes them.
-inline constexpr std::array<std::string_view, 8> kPublishedFileNames {
-    "db.xml", "by1.xsl", "by2.xsl", "by3.xsl", "by4.xsl", "db.htm", "findT.js", "db.css"};
 
 // One file as the system describes it; two stamps differ when the file was written, replaced,
 // made or removed in between.
@@ -45,6 +40,9 @@ enum class FolderTable
 };
 
 FolderTable FindTable(const std::filesystem::path& folder);
+
+// Whether name is one of the eight files'.
+bool IsPublishedFileName(std::string_view name);
 
 // Whether the folder holds anything besides the eight files.
 bool HoldsOtherFiles(const std::filesystem::path& folder);

@@ -1,11 +1,14 @@
 #include "publish/text_file.h"
 
+#include "text/file_kind.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
+#include <functional>
 #include <memory>
 #include <system_error>
+#include <variant>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,6 +23,12 @@ constexpr std::size_t kPieceLength = 1024 * 1024;
 FileFailure Failure(const std::filesystem::path& path, int error)
 {
     return {path.filename().string(), std::generic_category().message(error)};
+}
+
+// A name that stands for no regular file, by the type bits of its mode.
+FileFailure NotAFile(const std::filesystem::path& path, mode_t mode)
+{
+    return {path.filename().string(), std::string(NotAFileReason(mode))};
 }
 
 // Writes all of text to file, continuing after a partial write; gives the error number on failure.
@@ -39,24 +48,6 @@ int WriteAll(int file, std::string_view text)
     return 0;
 }
 
-// Copies text to out with every line feed as a carriage return and line feed; gives the end of
-// what it wrote, at most twice the text's length.
-char* CopyWithCarriageReturns(std::string_view text, char* out)
-{
-    const char* next = text.data();
-    const char* const end = next + text.size();
-    while (const auto* lineFeed = static_cast<const char*>(std::memchr(next, '\n', static_cast<std::size_t>(end - next)))) {
-        const auto length = static_cast<std::size_t>(lineFeed - next);
-        std::memcpy(out, next, length);
-        out += length;
-        *out++ = '\r';
-        *out++ = '\n';
-        next = lineFeed + 1;
-    }
-    std::memcpy(out, next, static_cast<std::size_t>(end - next));
-    return out + (end - next);
-}
-
 // Writes text with its line feeds translated, a piece at a time through buffer.
 int WriteTranslated(int file, std::string_view text, char* buffer)
 {
@@ -68,45 +59,49 @@ int WriteTranslated(int file, std::string_view text, char* buffer)
     return 0;
 }
 
-} // namespace
-
-std::string TextOnDisk(std::string_view text)
+// The permissions any new file of this user gets, as open with 0666 would give it.
+mode_t NewFileMode()
 {
-    std::string bytes(2 * text.size(), '\0');
-    bytes.resize(static_cast<std::size_t>(CopyWithCarriageReturns(text, bytes.data()) - bytes.data()));
-    return bytes;
-}
-
-std::optional<FileFailure> WriteTextFile(const std::filesystem::path& path, std::string_view text)
-{
-    // Allocated before the file is opened, so that running out of memory leaves the file untouched.
-    // A piece takes twice its length at most, when it is all line feeds.
-    const auto buffer = std::make_unique_for_overwrite<char[]>(2 * std::min(text.size(), kPieceLength));
-
-    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (file < 0)
-        return Failure(path, errno);
-    const int writeError = WriteTranslated(file, text, buffer.get());
-    const int closeResult = ::close(file);
-    const int closeError = errno;
-    if (writeError != 0)
-        return Failure(path, writeError);
-    if (closeResult != 0)
-        return Failure(path, closeError);
-    return std::nullopt;
-}
-
-std::optional<FileFailure> ReplaceFile(const std::filesystem::path& path, std::string_view bytes)
-{
-    std::string temporary = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
-    const int file = ::mkstemp(temporary.data());
-    if (file < 0)
-        return Failure(path, errno);
-    // mkstemp makes the file private; the page is meant to be shared, so it gets the permissions
-    // any new file of this user gets.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    int error = ::fchmod(file, 0666 & ~mask) == 0 ? WriteAll(file, bytes) : errno;
+    return 0666 & ~mask;
+}
+
+// The permissions for the file that replaces path: those of the regular file there, which this
+// process must be able to open for writing as it could before files were replaced, or those of a
+// new file when there is none. Opening without blocking keeps a named pipe put there meanwhile
+// from holding the run up.
+std::variant<mode_t, FileFailure> ReplacementMode(const std::filesystem::path& path)
+{
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT)
+            return NewFileMode();
+        return Failure(path, errno);
+    }
+    if (S_ISDIR(status.st_mode))
+        return Failure(path, EISDIR);
+    if (!S_ISREG(status.st_mode))
+        return NotAFile(path, status.st_mode);
+    const int existing = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (existing < 0)
+        return errno == ELOOP ? NotAFile(path, S_IFLNK) : Failure(path, errno);
+    const bool regular = ::fstat(existing, &status) == 0 && S_ISREG(status.st_mode);
+    ::close(existing);
+    if (!regular)
+        return NotAFile(path, status.st_mode);
+    return static_cast<mode_t>(status.st_mode & 07777);
+}
+
+// Writes a new file beside path with write, gives it mode and renames it into path's place; on
+// any failure the new file is removed and path is left as it was.
+std::optional<FileFailure> WriteBeside(const std::filesystem::path& path, mode_t mode, const std::function<int(int)>& write)
+{
+    std::string temporary = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    const int file = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (file < 0)
+        return Failure(path, errno);
+    int error = ::fchmod(file, mode) == 0 ? write(file) : errno;
     if (::close(file) != 0 && error == 0)
         error = errno;
     if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0)
@@ -116,4 +111,25 @@ std::optional<FileFailure> ReplaceFile(const std::filesystem::path& path, std::s
         return Failure(path, error);
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<FileFailure> WriteTextFile(const std::filesystem::path& path, std::string_view text)
+{
+    // Allocated before any file is touched, so that running out of memory leaves the folder as it
+    // was. A piece takes twice its length at most, when it is all line feeds.
+    const auto buffer = std::make_unique_for_overwrite<char[]>(2 * std::min(text.size(), kPieceLength));
+
+    const auto mode = ReplacementMode(path);
+    if (const auto* failure = std::get_if<FileFailure>(&mode))
+        return *failure;
+    return WriteBeside(path, std::get<mode_t>(mode), [&](int file) { return WriteTranslated(file, text, buffer.get()); });
+}
+
+std::optional<FileFailure> ReplaceFile(const std::filesystem::path& path, std::string_view bytes)
+{
+    struct stat status {};
+    const mode_t mode = ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) ? status.st_mode & 07777 : NewFileMode();
+    return WriteBeside(path, mode, [&](int file) { return WriteAll(file, bytes); });
 }

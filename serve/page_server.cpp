@@ -1,5 +1,7 @@
 #include "page_server.h"
 
+#include "res/published_files.h"
+
 #include "serve/emulated_page.h"
 
 #include <QDir>
@@ -23,31 +25,17 @@
 
 namespace {
 
-struct ServedFile
+// The eight published files, and the emulation beside them.
+constexpr res::PublishedFile kEmulationFile {kEmulationScriptName, "text/javascript; charset=utf-8"};
+
+constexpr const char* kPageName = res::kViewerPageFile;
+
+const res::PublishedFile* FindServedFile(const QByteArray& name)
 {
-    const char* name;
-    const char* contentType;
-};
-
-constexpr ServedFile kServedFiles[] = {
-    {"db.xml", "application/xml"},
-    {"by1.xsl", "application/xml"},
-    {"by2.xsl", "application/xml"},
-    {"by3.xsl", "application/xml"},
-    {"by4.xsl", "application/xml"},
-    {"db.htm", "text/html; charset=utf-8"},
-    {"findT.js", "text/javascript; charset=utf-8"},
-    {"db.css", "text/css; charset=utf-8"},
-    {kEmulationScriptName, "text/javascript; charset=utf-8"},
-};
-
-constexpr char kPageName[] = "db.htm";
-
-const ServedFile* FindServedFile(const QByteArray& name)
-{
-    const auto* file = std::find_if(std::begin(kServedFiles), std::end(kServedFiles),
-                                    [&name](const ServedFile& candidate) { return name == candidate.name; });
-    return file == std::end(kServedFiles) ? nullptr : file;
+    if (name == kEmulationFile.name)
+        return &kEmulationFile;
+    const auto* file = std::ranges::find_if(res::kPublishedFiles, [&name](const res::PublishedFile& candidate) { return name == candidate.name; });
+    return file == res::kPublishedFiles.end() ? nullptr : file;
 }
 
 // 128 bits from the system's generator, as 22 characters of base64url.

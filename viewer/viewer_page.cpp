@@ -6,6 +6,7 @@
 #include "res/strings.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -46,7 +47,48 @@ std::string EscapeAttributeValue(std::string_view value)
     return escaped;
 }
 
+// The reference at the start of text, as EscapeAttributeValue writes it: one of its four entities
+// or a decimal character reference, appended to value as its character. Returns its length, or 0
+// when text starts with none.
+std::size_t ReadReference(std::string_view text, std::string& value)
+{
+    constexpr std::array<std::pair<std::string_view, char>, 4> kEntities {
+        {{"&amp;", '&'}, {"&quot;", '"'}, {"&lt;", '<'}, {"&gt;", '>'}}};
+    for (const auto& [entity, character] : kEntities) {
+        if (text.starts_with(entity)) {
+            value += character;
+            return entity.size();
+        }
+    }
+    if (!text.starts_with("&#"))
+        return 0;
+    char32_t codePoint = 0;
+    std::size_t length = 2;
+    for (; length < text.size() && length < 9 && text[length] >= '0' && text[length] <= '9'; ++length)
+        codePoint = codePoint * 10 + static_cast<char32_t>(text[length] - '0');
+    const bool scalarValue = codePoint <= 0x10FFFF && (codePoint < 0xD800 || codePoint > 0xDFFF);
+    if (length == 2 || length == text.size() || text[length] != ';' || !scalarValue)
+        return 0;
+    AppendUtf8(value, codePoint);
+    return length + 1;
+}
+
 } // namespace
+
+std::string UnescapeAttributeValue(std::string_view escaped)
+{
+    std::string value;
+    value.reserve(escaped.size());
+    while (!escaped.empty()) {
+        if (const std::size_t length = ReadReference(escaped, value)) {
+            escaped.remove_prefix(length);
+        } else {
+            value += escaped.front();
+            escaped.remove_prefix(1);
+        }
+    }
+    return value;
+}
 
 std::string BuildSortButton(int position, std::string_view caption)
 {

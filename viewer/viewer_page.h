@@ -10,6 +10,12 @@
 // ill-formed UTF-8 as U+FFFD), so the button shows it as typed; ASCII text is kept as is.
 std::string BuildSortButton(int position, std::string_view caption);
 
+// A caption as BuildSortButton's escaping left it, turned back into the text typed (UTF-8): each
+// of its four entity references and its decimal character references becomes its character again.
+// Anything the escaping would not have written is taken as it stands, so that building the button
+// anew from the result shows where the two differ.
+std::string UnescapeAttributeValue(std::string_view escaped);
+
 // The text of db.htm: the fixed pieces of the page with the four sort-button pieces in position
 // order, and every cell's two handlers (template 133) in the row templates 127 and 128.
 std::string BuildViewerPage(const std::array<std::string, 4>& sortButtons);

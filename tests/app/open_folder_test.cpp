@@ -3,7 +3,7 @@
 // box, and --choose-folder asks for the folder first.
 #include "app/command_line.h"
 #include "app/record_command.h"
-#include "entry/published_folder.h"
+#include "reopen/published_folder.h"
 #include "publish/publish.h"
 #include "res/resource.h"
 #include "tests/entry/record_session.h"
@@ -11,8 +11,10 @@
 #include "tests/support/modal_driver.h"
 #include "tests/support/user_actions.h"
 
+#include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -20,6 +22,8 @@
 #include <functional>
 #include <map>
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -167,11 +171,11 @@ TEST(NoFolderTest, OpensEmptyReadsNothingAndWritesIntoTheCurrentFolder)
                                                 "overwrite it with the records of this window."});
     TemporaryFolder expected;
     ASSERT_TRUE(Publish({{"Apple", "Red", "", ""}}, {"Fruit", "Colour", "", ""}, expected.Path()).notWritten.empty());
-    for (const char* name : kPublishedFiles)
+    for (const auto& [name, contentType] : res::kPublishedFiles)
         EXPECT_EQ(ReadFile(current.Path() / name), ReadFile(expected / name)) << name;
 }
 
-// A db.xml that cannot be read, and what is in the folder besides.
+// A db.xml or db.htm that cannot be read, and what is in the folder besides.
 struct UnreadableCase
 {
     const char* name;
@@ -238,8 +242,81 @@ INSTANTIATE_TEST_SUITE_P(
                            fs::remove(f / "db.xml");
                            fs::create_directory(f / "db.xml");
                        },
-                       "db.xml"}),
+                       "db.xml: it is a folder, not a file."},
+        UnreadableCase{"FolderNamedDbHtm",
+                       [](const fs::path& f) {
+                           fs::remove(f / "db.htm");
+                           fs::create_directory(f / "db.htm");
+                       },
+                       "db.htm: it is a folder, not a file."},
+        UnreadableCase{"DanglingLinkNamedDbHtm",
+                       [](const fs::path& f) {
+                           fs::remove(f / "db.htm");
+                           fs::create_symlink("gone.htm", f / "db.htm");
+                       },
+                       "db.htm: it is a symbolic link, which Tabloom does not follow."},
+        UnreadableCase{"InvalidUtf8InDbXml",
+                       [](const fs::path& f) {
+                           std::string data = ReadFile(f / "db.xml");
+                           data.replace(data.find("Leeds"), 5, "Le\xE9" "ds");
+                           WriteFile(f / "db.xml", data);
+                       },
+                       "db.xml at line 6, column 9: byte 0xE9 is not UTF-8."},
+        UnreadableCase{"NulByteInDbHtm",
+                       [](const fs::path& f) {
+                           std::string data = ReadFile(f / "db.htm");
+                           data.replace(data.find("Please update!"), 1, std::string(1, '\0'));
+                           WriteFile(f / "db.htm", data);
+                       },
+                       "db.htm at line 8, column 42: NUL byte."}),
     [](const testing::TestParamInfo<UnreadableCase>& info) { return info.param.name; });
+
+// The real program on a folder whose db.xml or db.htm is a named pipe: it says why at once rather
+// than waiting for a writer that never comes. Its message box then waits for a person, so the
+// test ends it.
+class NamedPipeTest : public testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(NamedPipeTest, TheProgramSaysWhyAtOnceInsteadOfWaiting)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(Publish({{"Ann", "Leeds", "", ""}}, {"Name", "Town", "", ""}, folder.Path()).notWritten.empty());
+    fs::remove(folder / GetParam());
+    ASSERT_EQ(::mkfifo((folder / GetParam()).c_str(), 0600), 0);
+    const auto before = FolderContents(folder.Path());
+
+    QProcess tabloom;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    tabloom.setProcessEnvironment(environment);
+    tabloom.setReadChannel(QProcess::StandardError);
+    tabloom.start(TABLOOM_BINARY, {QString::fromStdString(folder.Path().string())});
+    ASSERT_TRUE(tabloom.waitForStarted());
+    // Qt may say things of its own on standard error first.
+    QByteArray error;
+    const auto said = [&error] {
+        const qsizetype start = error.indexOf("tabloom: ");
+        return start >= 0 && error.indexOf('\n', start) >= 0;
+    };
+    const QDeadlineTimer deadline(10'000);
+    while (!said() && !deadline.hasExpired()) {
+        tabloom.waitForReadyRead(100);
+        error += tabloom.readAllStandardError();
+    }
+    tabloom.kill();
+    tabloom.waitForFinished();
+
+    EXPECT_EQ(said() ? error.mid(error.indexOf("tabloom: ")).toStdString() : error.toStdString(),
+              "tabloom: Tabloom cannot read " + (folder / GetParam()).string() + ": it is a named pipe, not a file.\n")
+        << "nothing within ten seconds means the program waits on the pipe";
+    EXPECT_EQ(FolderContents(folder.Path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, NamedPipeTest, testing::Values("db.xml", "db.htm"), [](const auto& info) {
+    std::string file = info.param;
+    return file.erase(file.find('.'), 1);
+});
 
 // The person's home and XDG folders, for the life of the object: a fresh home, and a Documents
 // folder named in user-dirs.dirs only when asked for. The configuration, where Qt's file dialog

@@ -1,6 +1,7 @@
 #include "entry/record_dialog.h"
 #include "record_session.h"
 #include "res/resource.h"
+#include "tests/support/current_folder.h"
 #include "tests/support/modal_driver.h"
 #include "tests/support/user_actions.h"
 
@@ -118,10 +119,20 @@ INSTANTIATE_TEST_SUITE_P(
                               [](QWidget* a) { user::Click(a, IDOK); }}),
     [](const testing::TestParamInfo<AboutCase>& info) { return info.param.name; });
 
+// What a window-menu command does, by its id with the low four bits masked off as the system
+// menu does: the About box, or View in Browser, which in a folder with nothing published says to
+// press Finish first.
+enum class Command
+{
+    None,
+    About,
+    ViewInBrowser,
+};
+
 struct SysCommandCase
 {
     unsigned id;
-    bool opensAbout;
+    Command command;
 };
 
 void PrintTo(const SysCommandCase& sysCommandCase, std::ostream* out)
@@ -133,9 +144,11 @@ class SysCommandTest : public testing::TestWithParam<SysCommandCase>
 {
 };
 
-TEST_P(SysCommandTest, MaskedIdSixteenOpensTheAboutBox)
+TEST_P(SysCommandTest, MaskedIdChoosesTheAboutBoxOrViewInBrowser)
 {
     const SysCommandCase& c = GetParam();
+    // Nothing is published here, and nothing may be served from the folder the tests run in.
+    TemporaryCurrentFolder folder;
     CTabloomDlg dialog;
     ModalDriver driver;
     StartWithNames(driver, {"Name", "Address", "", ""});
@@ -143,16 +156,25 @@ TEST_P(SysCommandTest, MaskedIdSixteenOpensTheAboutBox)
         dialog.SendMessage(Message::SysCommand, static_cast<int>(c.id));
         user::Press(w, Qt::Key_Escape);
     });
-    if (c.opensAbout)
+    if (c.command == Command::About)
         driver.OnDialog("About Tabloom", [](QWidget* about) { user::Press(about, Qt::Key_Escape); });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    EXPECT_EQ(driver.shownCaptions().contains("About Tabloom"), c.opensAbout);
+    EXPECT_EQ(driver.shownCaptions().contains("About Tabloom"), c.command == Command::About);
+    std::vector<QString> messages;
+    for (const ObservedMessage& message : driver.messages())
+        messages.push_back(message.text);
+    if (c.command == Command::ViewInBrowser)
+        EXPECT_EQ(messages, std::vector<QString> {"There is no page to view yet. Press Finish first, then choose View in Browser again."});
+    else
+        EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path())) << "nothing is written";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, SysCommandTest,
-                         testing::Values(SysCommandCase{15, false}, SysCommandCase{16, true},
-                                         SysCommandCase{17, true}, SysCommandCase{31, true},
-                                         SysCommandCase{32, false}, SysCommandCase{0xF010, false}),
+                         testing::Values(SysCommandCase{15, Command::None}, SysCommandCase{16, Command::About},
+                                         SysCommandCase{17, Command::About}, SysCommandCase{31, Command::About},
+                                         SysCommandCase{32, Command::ViewInBrowser}, SysCommandCase{47, Command::ViewInBrowser},
+                                         SysCommandCase{0xF010, Command::None}),
                          [](const testing::TestParamInfo<SysCommandCase>& info) {
                              return "Id" + std::to_string(info.param.id);
                          });

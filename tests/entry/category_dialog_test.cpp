@@ -145,8 +145,10 @@ TEST(CategoryDialogTest, RefusalIsAnExclamationBoxWithOk)
     EXPECT_EQ(driver.messages(), expected);
 }
 
-TEST(CategoryDialogTest, RunsAgainWithTheNamesOfTheLastNext)
+TEST(CategoryDialogTest, RunAgainOpensWithTheInitialTextsAndCancelKeepsTheNamesOfTheLastNext)
 {
+    // The edits are filled from the initial texts alone, never from what the last Next took; and
+    // leaving without Next hands back the names of the last Next, not what the edits show.
     CategoryName dialog;
     ModalDriver driver;
     driver.OnDialog("Category name", [](QWidget* w) {
@@ -154,10 +156,17 @@ TEST(CategoryDialogTest, RunsAgainWithTheNamesOfTheLastNext)
         user::Click(w, IDC_NEXT);
     });
     driver.OnDialog("Category name", [](QWidget* w) {
-        EXPECT_EQ(CategoryEditTexts(w), Names({"", "", "", ""})) << "nothing is carried over but the initial texts";
+        EXPECT_EQ(CategoryEditTexts(w), Names({"", "", "", ""})) << "no initial texts were given";
+        user::Click(w, IDCANCEL);
+    });
+    driver.OnDialog("Category name", [](QWidget* w) {
+        EXPECT_EQ(CategoryEditTexts(w), Names({"Given", "", "Texts", ""}));
         user::Click(w, IDCANCEL);
     });
     dialog.DoModal();
+    dialog.DoModal();
+    EXPECT_EQ(dialog.m_names, Names({"Name", "Address", "", ""}));
+    dialog.m_initialNames = Names({"Given", "", "Texts", ""});
     dialog.DoModal();
     EXPECT_EQ(dialog.m_names, Names({"Name", "Address", "", ""}));
 }

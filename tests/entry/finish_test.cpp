@@ -61,7 +61,7 @@ TEST_F(FinishTest, WritesTheRecordListAndLeavesTheDialogAsItWas)
     EXPECT_EQ(after.rows, before.rows);
     EXPECT_EQ(after.categoryFields, before.categoryFields);
     EXPECT_EQ(firstDataField, "Lemon");
-    for (const auto& name : kPublishedFiles)
+    for (const auto& [name, contentType] : res::kPublishedFiles)
         EXPECT_TRUE(fs::is_regular_file(Folder() / name)) << name;
 
     const std::string record = "\r\n<dbparent>\r\n<fld1>%1</fld1>\r\n<fld2>%2</fld2>\r\n<fld3></fld3>\r\n<fld4></fld4>\r\n</dbparent>\r\n";
@@ -89,7 +89,7 @@ TEST_F(FinishTest, PressedAgainRewritesEveryFile)
     std::vector<std::string> first;
     std::vector<std::string> second;
     auto readAll = [&](std::vector<std::string>& into) {
-        for (const auto& name : kPublishedFiles)
+        for (const auto& [name, contentType] : res::kPublishedFiles)
             into.push_back(ReadFile(Folder() / name));
     };
     Run({"Name", "Town", "", ""}, [&](QWidget* w) {
@@ -105,7 +105,7 @@ TEST_F(FinishTest, PressedAgainRewritesEveryFile)
     EXPECT_EQ(second[0], "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<db>\r\n\r\n<dbparent>\r\n<fld1>Ann</fld1>\r\n"
                          "<fld2>Leeds</fld2>\r\n<fld3></fld3>\r\n<fld4></fld4>\r\n</dbparent>\r\n\r\n</db>");
     for (std::size_t file = 1; file < first.size(); ++file)
-        EXPECT_EQ(second[file], first[file]) << kPublishedFiles[file];
+        EXPECT_EQ(second[file], first[file]) << res::kPublishedFiles[file].name;
 }
 
 // The captions are what the display fields show, which a Change Category that clears a name
@@ -152,7 +152,7 @@ TEST_F(FinishTest, NamesTheFileNotWrittenOnceAndWritesTheOthers)
     EXPECT_EQ(message.icon, QMessageBox::Warning);
     EXPECT_EQ(message.buttons, QMessageBox::Ok);
     EXPECT_EQ(after.rows, before.rows);
-    for (const auto& name : kPublishedFiles) {
+    for (const auto& [name, contentType] : res::kPublishedFiles) {
         if (std::string_view(name) != "db.xml") {
             EXPECT_TRUE(fs::is_regular_file(Folder() / name)) << name;
         }
@@ -202,7 +202,7 @@ TEST_P(FinishOutOfMemoryTest, ShowsTheMessageAndKeepsTheWindowAndTheRecords)
     EXPECT_EQ(driver.messages(), expected);
     EXPECT_EQ(before.rows, std::vector<Row>({{"Ann", "Leeds", "", ""}, {longCell, longCell, longCell, ""}}));
     EXPECT_EQ(after.rows, before.rows);
-    for (const auto& name : kPublishedFiles)
+    for (const auto& [name, contentType] : res::kPublishedFiles)
         EXPECT_FALSE(fs::exists(Folder() / name)) << name << " was written although db.xml came first";
 }
 

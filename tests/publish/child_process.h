@@ -1,5 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -8,8 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-// Runs work in a forked child and gives back the text it returned, or nothing when the child
-// did not end normally. Limits, identities and signal settings changed by work stay in the child.
+// Runs work in a forked child and gives back the text it returned. A child that crashes, is
+// killed by a signal (a sanitizer's abort, an alarm) or exits with another status fails the test
+// and gives nothing. Limits, identities and signal settings changed by work stay in the child.
 inline std::optional<std::string> RunInChildProcess(const std::function<std::string()>& work)
 {
     int channel[2];
@@ -41,8 +46,20 @@ inline std::optional<std::string> RunInChildProcess(const std::function<std::str
     }
     ::close(channel[0]);
     int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (::waitpid(child, &status, 0) != child) {
+        ADD_FAILURE() << "the child process was lost: " << std::strerror(errno);
         return std::nullopt;
+    }
+    if (WIFSIGNALED(status)) {
+        ADD_FAILURE() << "the child process ended by signal " << WTERMSIG(status) << " (" << ::strsignal(WTERMSIG(status))
+                      << ") after reporting \"" << report << '"';
+        return std::nullopt;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        ADD_FAILURE() << "the child process exited with status " << WEXITSTATUS(status) << " after reporting \"" << report
+                      << '"';
+        return std::nullopt;
+    }
     return report;
 }
 

@@ -16,8 +16,10 @@
 #include <map>
 #include <set>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -95,7 +97,7 @@ TEST_F(PublishFiles, EachFileHoldsItsTextWithCrLfAndNothingElse)
         {"by4.xsl", "</db>"},  {"db.htm", "</HTML>"}, {"findT.js", "}\r\n"}, {"db.css", "}\r\n"},
     };
     EXPECT_EQ(FilesIn(m_folder.Path()).size(), 8u);
-    for (const char* name : kPublishedFiles) {
+    for (const auto& [name, contentType] : res::kPublishedFiles) {
         const std::string bytes = ReadFile(m_folder / name);
         EXPECT_EQ(bytes, expected.at(name)) << name;
         EXPECT_TRUE(bytes.ends_with(endings.at(name))) << name;
@@ -109,17 +111,54 @@ TEST_F(PublishFiles, PublishingTwiceGivesIdenticalFiles)
 {
     Publish(kRows, kCaptions, m_folder.Path());
     std::map<std::string, std::string> first;
-    for (const char* name : kPublishedFiles)
+    for (const auto& [name, contentType] : res::kPublishedFiles)
         first[name] = ReadFile(m_folder / name);
     Publish(kRows, kCaptions, m_folder.Path());
-    for (const char* name : kPublishedFiles)
+    for (const auto& [name, contentType] : res::kPublishedFiles)
         EXPECT_EQ(ReadFile(m_folder / name), first[name]) << name;
+}
+
+TEST_F(PublishFiles, AFileOpenWhilePublishingReadsAsTheOldFileWhole)
+{
+    // As a browser loading the page while Finish runs: each file it opened before reads to its
+    // end as it was, and the next open finds the new file.
+    Publish({{std::string(200000, 'o'), "", "", ""}}, {"Old", "", "", ""}, m_folder.Path());
+    std::map<std::string, std::pair<int, std::string>> opened;
+    for (const auto& [name, contentType] : res::kPublishedFiles)
+        opened[name] = {::open((m_folder / name).c_str(), O_RDONLY | O_CLOEXEC), ReadFile(m_folder / name)};
+
+    Publish(kRows, kCaptions, m_folder.Path());
+
+    const auto expected = ExpectedFiles(kRows, kCaptions);
+    for (const auto& [name, file] : opened) {
+        const auto& [descriptor, old] = file;
+        ASSERT_GE(descriptor, 0) << name;
+        std::string read(old.size() + 1, '\0');
+        const auto count = ::pread(descriptor, read.data(), read.size(), 0);
+        ::close(descriptor);
+        read.resize(static_cast<std::size_t>(std::max<ssize_t>(count, 0)));
+        EXPECT_EQ(read, old) << name;
+        EXPECT_EQ(ReadFile(m_folder / name.c_str()), expected.at(name)) << name;
+    }
+}
+
+TEST_F(PublishFiles, EachFileKeepsItsPermissions)
+{
+    Publish(kRows, kCaptions, m_folder.Path());
+    ASSERT_EQ(::chmod((m_folder / "db.xml").c_str(), 0600), 0);
+    ASSERT_EQ(::chmod((m_folder / "db.htm").c_str(), 0664), 0);
+    Publish(kRows, kCaptions, m_folder.Path());
+    struct stat status {};
+    ASSERT_EQ(::stat((m_folder / "db.xml").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    ASSERT_EQ(::stat((m_folder / "db.htm").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0664u);
 }
 
 TEST_F(PublishFiles, CaptionsGoIntoThePageAlone)
 {
     Publish(kRows, {"Fruitname", "Colourname", "", ""}, m_folder.Path());
-    for (const char* name : kPublishedFiles) {
+    for (const auto& [name, contentType] : res::kPublishedFiles) {
         const bool inPage = std::string_view(name) == "db.htm";
         EXPECT_EQ(ReadFile(m_folder / name).find("Fruitname") != std::string::npos, inPage) << name;
     }
@@ -199,7 +238,7 @@ void MakeReadOnlyFile(const std::filesystem::path& path, const std::string& cont
 std::vector<std::string> EveryFileFailing(int error)
 {
     std::vector<std::string> failures;
-    for (const char* name : kPublishedFiles)
+    for (const auto& [name, contentType] : res::kPublishedFiles)
         failures.push_back(Failure(name, error));
     return failures;
 }
@@ -220,8 +259,13 @@ const FaultCase kFaultCases[] = {
     {"DirectoryNamedDbXml", [](const TemporaryFolder& folder) { std::filesystem::create_directory(folder / "db.xml"); },
      {Failure("db.xml", EISDIR)},
      {}},
-    {"FullDisk", [](const TemporaryFolder& folder) { std::filesystem::create_symlink("/dev/full", folder / "db.xml"); },
-     {Failure("db.xml", ENOSPC)},
+    {"SymbolicLinks",
+     [](const TemporaryFolder& folder) {
+         std::filesystem::create_symlink("/dev/full", folder / "db.xml");
+         std::filesystem::create_symlink("missing", folder / "db.css");
+     },
+     {"db.xml: it is a symbolic link, which Tabloom does not follow",
+      "db.css: it is a symbolic link, which Tabloom does not follow"},
      {}},
     {"FailuresInTheMiddle",
      [](const TemporaryFolder& folder) {
@@ -240,24 +284,25 @@ protected:
 
 TEST_P(PublishFaults, AreReturnedAndEveryOtherFileIsWritten)
 {
-    if (GetParam().name == std::string_view("FullDisk") && !std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "/dev/full is missing, so a full disk cannot be made";
     if (::geteuid() == 0 && ::chown(m_folder.Path().c_str(), kUnprivilegedUser, kUnprivilegedGroup) != 0)
         GTEST_SKIP() << "cannot hand the folder to the unprivileged user: " << std::strerror(errno);
     GetParam().prepare(m_folder);
 
-    const auto outcome = ReadReport(RunInChildProcess([&] {
+    const auto report = RunInChildProcess([&] {
         if (!DropPrivileges())
             return std::string("cannot drop privileges: ") + std::strerror(errno);
         return Report(Publish(kRows, kCaptions, m_folder.Path()));
-    }));
-    if (!outcome)
-        GTEST_SKIP() << "no unprivileged user to publish as, so permission bits stop no write";
+    });
+    ASSERT_TRUE(report.has_value());
+    if (report->starts_with("cannot drop privileges"))
+        GTEST_SKIP() << "no unprivileged user to publish as, so permission bits stop no write: " << *report;
+    const auto outcome = ReadReport(report);
+    ASSERT_TRUE(outcome.has_value()) << *report;
 
     EXPECT_FALSE(outcome->outOfMemory);
     EXPECT_EQ(outcome->notWritten, GetParam().notWritten);
     const auto expected = ExpectedFiles(kRows, kCaptions);
-    for (const char* name : kPublishedFiles) {
+    for (const auto& [name, contentType] : res::kPublishedFiles) {
         const auto path = m_folder / name;
         if (GetParam().keptContent.contains(name)) {
             EXPECT_EQ(ReadFile(path), GetParam().keptContent.at(name)) << name;
@@ -267,7 +312,7 @@ TEST_P(PublishFaults, AreReturnedAndEveryOtherFileIsWritten)
     }
     const std::size_t written = 8 - GetParam().notWritten.size();
     std::size_t regularFiles = 0;
-    for (const char* name : kPublishedFiles)
+    for (const auto& [name, contentType] : res::kPublishedFiles)
         regularFiles += std::filesystem::is_regular_file(std::filesystem::symlink_status(m_folder / name));
     EXPECT_EQ(regularFiles, written + GetParam().keptContent.size());
 }
@@ -339,7 +384,7 @@ TEST_P(PublishOutOfMemory, StopsAndKeepsTheFilesWrittenBefore)
 {
     SKIP_WITHOUT_ADDRESS_SPACE_LIMIT();
     constexpr std::size_t kHuge = 256u << 20;
-    for (const char* name : kPublishedFiles)
+    for (const auto& [name, contentType] : res::kPublishedFiles)
         WriteFile(m_folder / name, "earlier run");
 
     const auto outcome = PublishWithinMemory(GetParam().headroom, m_folder.Path(), [this] {
@@ -356,7 +401,7 @@ TEST_P(PublishOutOfMemory, StopsAndKeepsTheFilesWrittenBefore)
     EXPECT_TRUE(outcome->notWritten.empty());
 
     const auto expected = ExpectedFiles(kRows, kCaptions);
-    for (const char* name : kPublishedFiles) {
+    for (const auto& [name, contentType] : res::kPublishedFiles) {
         if (GetParam().written.contains(name))
             EXPECT_EQ(ReadFile(m_folder / name), expected.at(name)) << name;
         else

@@ -8,9 +8,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <set>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -91,18 +94,40 @@ TEST_F(TextFile, NewFileIsReadableAndWritableByAllBeforeTheUmask)
     EXPECT_EQ(status.st_mode & 07777, 0644u);
 }
 
-TEST_F(TextFile, CutsALongerFileInPlace)
+TEST_F(TextFile, ReplacesTheFileSoThatAReaderOfTheOldOneReadsItWhole)
 {
-    const auto path = m_folder / "db.css";
-    WriteFile(path, std::string(10000, 'x'));
-    struct stat before {};
-    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    const auto path = m_folder / "db.xml";
+    const std::string old(100000, 'o');
+    WriteFile(path, old);
+    const int reader = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
 
     EXPECT_FALSE(WriteTextFile(path, "a\nb").has_value());
+
+    std::string read(old.size() + 1, '\0');
+    const auto count = ::pread(reader, read.data(), read.size(), 0);
+    ::close(reader);
+    ASSERT_GE(count, 0);
+    read.resize(static_cast<std::size_t>(count));
+    EXPECT_EQ(read, old) << "the open file was cut or changed";
     EXPECT_EQ(ReadFile(path), "a\r\nb");
-    struct stat after {};
-    ASSERT_EQ(::stat(path.c_str(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced rather than rewritten";
+    EXPECT_EQ(FilesIn(m_folder.Path()), std::set<std::string> {"db.xml"});
+}
+
+TEST_F(TextFile, ReplacementKeepsThePermissionsOfTheOldFile)
+{
+    const mode_t previous = ::umask(022);
+    for (const mode_t mode : {0600u, 0640u, 0664u, 0604u}) {
+        const auto path = m_folder / "db.css";
+        WriteFile(path, "old");
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        EXPECT_FALSE(WriteTextFile(path, "new").has_value());
+        struct stat status {};
+        ASSERT_EQ(::stat(path.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, mode);
+        EXPECT_EQ(ReadFile(path), "new");
+    }
+    ::umask(previous);
 }
 
 struct FailureCase
@@ -110,7 +135,7 @@ struct FailureCase
     const char* name;
     std::function<void(const TemporaryFolder&)> prepare;
     const char* target;
-    int error;
+    std::string reason;
 
     friend void PrintTo(const FailureCase& failureCase, std::ostream* out) { *out << failureCase.name; }
 };
@@ -121,32 +146,57 @@ protected:
     TemporaryFolder m_folder;
 };
 
-TEST_P(TextFileFailure, NamesTheFileAndTheSystemsReason)
+TEST_P(TextFileFailure, NamesTheFileAndTheReasonAndLeavesTheFolderAsItWas)
 {
-    if (GetParam().error == ENOSPC && !std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "/dev/full is missing, so a full disk cannot be made";
     GetParam().prepare(m_folder);
-    const auto failure = WriteTextFile(m_folder / GetParam().target, "text\n");
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->fileName, std::filesystem::path(GetParam().target).filename().string());
-    EXPECT_EQ(failure->reason, std::strerror(GetParam().error));
+    const auto before = FolderContents(m_folder.Path());
+    // In a child that the alarm ends, so that a write that waits for a reader fails the test
+    // rather than holding it up.
+    const auto report = RunInChildProcess([&] {
+        ::alarm(10);
+        const auto failure = WriteTextFile(m_folder / GetParam().target, "text\n");
+        return failure ? failure->fileName + ": " + failure->reason : std::string("written");
+    });
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(*report, std::filesystem::path(GetParam().target).filename().string() + ": " + GetParam().reason);
+    EXPECT_EQ(FolderContents(m_folder.Path()), before);
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path())) {
+        if (entry.is_symlink()) {
+            EXPECT_EQ(std::filesystem::read_symlink(entry.path()), "target") << "the link was changed";
+        }
+    }
 }
 
 const FailureCase kFailureCases[] = {
-    {"MissingFolder", [](const TemporaryFolder&) {}, "missing/db.xml", ENOENT},
+    {"MissingFolder", [](const TemporaryFolder&) {}, "missing/db.xml", std::strerror(ENOENT)},
     {"Directory", [](const TemporaryFolder& folder) { std::filesystem::create_directory(folder / "db.xml"); },
-     "db.xml", EISDIR},
-    {"FullDisk", [](const TemporaryFolder& folder) { std::filesystem::create_symlink("/dev/full", folder / "db.xml"); },
-     "db.xml", ENOSPC},
+     "db.xml", std::strerror(EISDIR)},
+    {"SymbolicLinkToAFile",
+     [](const TemporaryFolder& folder) {
+         WriteFile(folder / "target", "linked");
+         std::filesystem::create_symlink("target", folder / "db.xml");
+     },
+     "db.xml", "it is a symbolic link, which Tabloom does not follow"},
+    {"DanglingSymbolicLink", [](const TemporaryFolder& folder) { std::filesystem::create_symlink("target", folder / "db.xml"); },
+     "db.xml", "it is a symbolic link, which Tabloom does not follow"},
+    {"SymbolicLinkToAFolder",
+     [](const TemporaryFolder& folder) {
+         std::filesystem::create_directory(folder / "target");
+         std::filesystem::create_symlink("target", folder / "db.xml");
+     },
+     "db.xml", "it is a symbolic link, which Tabloom does not follow"},
+    {"NamedPipe", [](const TemporaryFolder& folder) { ASSERT_EQ(::mkfifo((folder / "db.xml").c_str(), 0600), 0); },
+     "db.xml", "it is a named pipe, not a file"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextFileFailure, testing::ValuesIn(kFailureCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(TextFile, ShortWriteIsAFailure)
+TEST_F(TextFile, ShortWriteLeavesTheOldFileWhole)
 {
     // A file size limit makes the kernel take only part of the text and refuse the rest.
     const auto path = m_folder / "db.htm";
+    WriteFile(path, "earlier run");
     const auto report = RunInChildProcess([&] {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit {100, 100};
@@ -157,7 +207,23 @@ TEST_F(TextFile, ShortWriteIsAFailure)
     });
     ASSERT_TRUE(report.has_value());
     EXPECT_EQ(*report, std::string("db.htm: ") + std::strerror(EFBIG));
-    EXPECT_EQ(std::filesystem::file_size(path), 100u);
+    EXPECT_EQ(ReadFile(path), "earlier run");
+    EXPECT_EQ(FilesIn(m_folder.Path()), std::set<std::string> {"db.htm"}) << "a half-written file was left behind";
+}
+
+TEST_F(TextFile, FailureLeavesNoNewFileWhereThereWasNone)
+{
+    const auto report = RunInChildProcess([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit {100, 100};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return std::string("no limit");
+        const auto failure = WriteTextFile(m_folder / "db.xml", std::string(1000, 'x'));
+        return failure ? failure->reason : std::string("written");
+    });
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(*report, std::strerror(EFBIG));
+    EXPECT_TRUE(FilesIn(m_folder.Path()).empty());
 }
 
 } // namespace

@@ -1,13 +1,11 @@
-#include "entry/published_folder.h"
+#include "reopen/published_folder.h"
 
 #include "publish/publish.h"
-#include "tests/publish/child_process.h"
 #include "tests/reopen/finish_input.h"
 #include "tests/support/test_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 namespace {
 
@@ -104,30 +102,22 @@ TEST_F(ViewerPage, MissingPageGivesEmptyCaptions)
     ExpectEmptyCaptionsAndTheRecords();
 }
 
-TEST_F(ViewerPage, FolderNamedLikeThePageGivesEmptyCaptions)
+TEST_F(ViewerPage, InvalidUtf8IsRefusedWhereItStandsWithTheByte)
 {
-    std::filesystem::remove(m_folder / "db.htm");
-    std::filesystem::create_directory(m_folder / "db.htm");
-    ExpectEmptyCaptionsAndTheRecords();
+    EditPage("VALUE=\"Fruit\"", "VALUE=\"Fr\xFCit\"");
+    const auto read = Read();
+    ASSERT_TRUE(std::holds_alternative<ReadFailure>(read));
+    EXPECT_EQ(DescribeReadFailure(std::get<ReadFailure>(read)),
+        "Tabloom cannot read " + (m_folder / "db.htm").string() + " at line 88, column 33: byte 0xFC is not UTF-8.");
 }
 
-TEST_F(ViewerPage, UnreadablePageGivesEmptyCaptions)
+TEST_F(ViewerPage, NulByteIsRefusedWhereItStands)
 {
-    ASSERT_EQ(::chmod(m_folder.Path().c_str(), 0755), 0);
-    ASSERT_EQ(::chmod((m_folder / "db.htm").c_str(), 0), 0);
-    const auto captions = RunInChildProcess([&] {
-        if (!DropPrivileges())
-            return std::string("cannot drop privileges");
-        const PublishedFolder folder = ReadPublishedFolder(m_folder.Path());
-        if (!std::holds_alternative<PublishedRecords>(folder))
-            return std::string("not read");
-        std::string joined;
-        for (const QString& caption : std::get<PublishedRecords>(folder).captions)
-            joined += '[' + caption.toStdString() + ']';
-        return joined;
-    });
-    ASSERT_TRUE(captions);
-    EXPECT_EQ(*captions, "[][][][]");
+    EditPage("Please update!", std::string("Please\0update!", 15));
+    const auto read = Read();
+    ASSERT_TRUE(std::holds_alternative<ReadFailure>(read));
+    EXPECT_EQ(DescribeReadFailure(std::get<ReadFailure>(read)),
+        "Tabloom cannot read " + (m_folder / "db.htm").string() + " at line 8, column 48: NUL byte.");
 }
 
 TEST_F(ViewerPage, PageChangedByHandIsRefusedWhereItDiffers)

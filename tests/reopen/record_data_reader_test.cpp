@@ -1,4 +1,4 @@
-#include "entry/published_folder.h"
+#include "reopen/published_folder.h"
 
 #include "publish/publish.h"
 #include "tests/publish/child_process.h"
@@ -24,9 +24,9 @@ std::string RecordElement(const std::string& fields)
     return "\n<dbparent>\n" + fields + "\n</dbparent>\n";
 }
 
-std::string Fields(const char* one, const char* two, const char* three, const char* four)
+std::string Fields(const std::string& one, const std::string& two, const std::string& three, const std::string& four)
 {
-    return std::string("<fld1>") + one + "</fld1>\n<fld2>" + two + "</fld2>\n<fld3>" + three + "</fld3>\n<fld4>" + four
+    return "<fld1>" + one + "</fld1>\n<fld2>" + two + "</fld2>\n<fld3>" + three + "</fld3>\n<fld4>" + four
         + "</fld4>";
 }
 
@@ -121,8 +121,22 @@ std::vector<ReaderCase> ReaderCases()
             FilePosition {5, 12}),
         Refused("MismatchedEndTagIsNotWellFormed", OnDisk(Document(RecordElement("<fld1>a</fld2>"))),
             "it is not well-formed XML", FilePosition {5, 14}),
-        Refused("IllFormedUtf8IsNotWellFormed", OnDisk(Document(RecordElement(Fields("\xC3(", "", "", "")))),
-            "its text is not valid UTF-8", std::nullopt),
+        Refused("IllFormedUtf8IsRefusedWhereItStands", OnDisk(Document(RecordElement(Fields("ab\xC3(", "", "", "")))),
+            "byte 0xC3 is not UTF-8", FilePosition {5, 9}),
+        Refused("ByteThatNeverStartsUtf8IsNamed", OnDisk(Document(RecordElement(Fields("Gr\xC3\xBCn", "\xFF", "", "")))),
+            "byte 0xFF is not UTF-8", FilePosition {6, 7}),
+        Refused("EncodedSurrogateIsRefused", OnDisk(Document(RecordElement(Fields("\xED\xA0\x80", "", "", "")))),
+            "byte 0xED is not UTF-8", FilePosition {5, 7}),
+        Refused("CharacterCutAtTheEndIsRefused", OnDisk(Document("")) + "\xE6\x9D", "byte 0xE6 is not UTF-8",
+            FilePosition {4, 6}),
+        Refused("NulByteInAFieldIsRefused", OnDisk(Document(RecordElement(Fields("a", std::string("b\0c", 3), "", "")))),
+            "NUL byte", FilePosition {6, 8}),
+        Refused("NulByteBetweenElementsIsRefused", OnDisk(Document(std::string("\0", 1))), "NUL byte", FilePosition {3, 1}),
+        Refused("TextInUtf16IsRefusedAtItsFirstNul", std::string("\xFF\xFE<\0d\0b\0>\0", 10), "byte 0xFF is not UTF-8",
+            FilePosition {1, 1}),
+        Refused("OtherDeclaredEncodingIsRefused",
+            OnDisk("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<db>\n\n</db>"),
+            "the file declares the encoding ISO-8859-1, where Tabloom writes UTF-8", FilePosition {1, 43}),
         Refused(
             "SecondRootIsRefused", OnDisk(Document(twoRecords) + "<db></db>"), "not well-formed", FilePosition {18, 9}),
     };
@@ -176,29 +190,23 @@ TEST_F(PublishedFolderFiles, FolderWithoutRecordDataHasNothingPublished)
     EXPECT_TRUE(std::holds_alternative<NothingPublished>(ReadPublishedFolder(m_folder.Path())));
 }
 
-TEST_F(PublishedFolderFiles, FolderNamedRecordDataIsRefused)
+TEST_F(PublishedFolderFiles, BytesAreCheckedAcrossThePiecesTheyAreReadIn)
 {
-    std::filesystem::create_directory(m_folder / "db.xml");
-    const PublishedFolder folder = ReadPublishedFolder(m_folder.Path());
+    // The check reads a mebibyte at a time: a character cut by the end of a piece is read whole,
+    // and a byte after it is found at its own line and column.
+    const std::string mark = "\x01";
+    const std::size_t cellStart = OnDisk(Document(RecordElement(Fields(mark, "", "", "")))).find(mark);
+    const std::string longCell = std::string((1u << 20) - 1 - cellStart, 'a') + "\xC3\xA9";
+    WriteFile(m_folder / "db.xml", OnDisk(Document(RecordElement(Fields(longCell, "x", "", "")))));
+    PublishedFolder folder = ReadPublishedFolder(m_folder.Path());
+    ASSERT_TRUE(std::holds_alternative<PublishedRecords>(folder)) << DescribeReadFailure(std::get<ReadFailure>(folder));
+    EXPECT_EQ(RecordsOf(std::get<PublishedRecords>(folder).rows), (std::vector<Record> {{longCell, "x", "", ""}}));
+
+    WriteFile(m_folder / "db.xml", OnDisk(Document(RecordElement(Fields(longCell, "x\nx\nx\ny\xFF", "", "")))));
+    folder = ReadPublishedFolder(m_folder.Path());
     ASSERT_TRUE(std::holds_alternative<ReadFailure>(folder));
     EXPECT_EQ(DescribeReadFailure(std::get<ReadFailure>(folder)),
-        "Tabloom cannot read " + (m_folder / "db.xml").string() + ": it is a folder, not a file.");
-}
-
-TEST_F(PublishedFolderFiles, RecordDataWithoutReadPermissionIsRefusedWithTheSystemsReason)
-{
-    Publish({{"Apple", "Red", "", ""}}, {"Fruit", "Colour", "", ""}, m_folder.Path());
-    ASSERT_EQ(::chmod(m_folder.Path().c_str(), 0755), 0);
-    ASSERT_EQ(::chmod((m_folder / "db.xml").c_str(), 0), 0);
-    const auto message = RunInChildProcess([&] {
-        if (!DropPrivileges())
-            return std::string("cannot drop privileges");
-        const PublishedFolder folder = ReadPublishedFolder(m_folder.Path());
-        return std::holds_alternative<ReadFailure>(folder) ? DescribeReadFailure(std::get<ReadFailure>(folder))
-                                                           : std::string("read");
-    });
-    ASSERT_TRUE(message);
-    EXPECT_EQ(*message, "Tabloom cannot read " + (m_folder / "db.xml").string() + ": Permission denied.");
+        "Tabloom cannot read " + (m_folder / "db.xml").string() + " at line 9, column 2: byte 0xFF is not UTF-8.");
 }
 
 TEST_F(PublishedFolderFiles, MessageNamesTheFileLineAndColumn)

@@ -1,7 +1,7 @@
 // Re-opening a published folder and publishing again with nothing changed writes the same eight
 // files, for generated records and captions. Each case has a seed of its own, named on failure,
 // so that one case can be run again alone.
-#include "entry/published_folder.h"
+#include "reopen/published_folder.h"
 
 #include "publish/publish.h"
 #include "tests/reopen/finish_input.h"
@@ -149,7 +149,7 @@ TEST_F(ReopenRoundTrip, PublishingWhatWasReadWritesTheSameEightFiles)
         }
 
         ASSERT_TRUE(Publish(RecordsOf(read.rows), CaptionsOf(read.captions), republished).notWritten.empty());
-        for (const char* name : kPublishedFiles)
+        for (const auto& [name, contentType] : res::kPublishedFiles)
             ASSERT_TRUE(ReadFile(republished / name) == ReadFile(published / name)) << name << " differs";
     }
 }

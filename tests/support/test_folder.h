@@ -1,5 +1,7 @@
 #pragma once
 
+#include "res/published_files.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -92,5 +94,3 @@ inline std::string OnDisk(const std::string& text)
     return bytes;
 }
 
-inline constexpr const char* kPublishedFiles[] = {"db.xml",  "by1.xsl", "by2.xsl",  "by3.xsl",
-                                                  "by4.xsl", "db.htm",  "findT.js", "db.css"};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "reopen/read_failure.h"
+#include "reopen/record_data_reader.h"
+
+#include <QString>
+
+#include <array>
+#include <filesystem>
+#include <variant>
+#include <vector>
+
+// What a folder that Tabloom published to holds: the records of db.xml in file order, as rows of
+// the record list, and the captions of db.htm's sort buttons, positions 1 to 4, as they were
+// typed. Captions are empty when there is no db.htm.
+struct PublishedRecords
+{
+    std::vector<ListRow> rows;
+    std::array<QString, 4> captions;
+};
+
+// The folder holds no db.xml: nothing was published to it yet.
+struct NothingPublished
+{
+};
+
+using PublishedFolder = std::variant<NothingPublished, PublishedRecords, ReadFailure>;
+
+// Reads back what Publish wrote into folder: the records of db.xml and the captions of db.htm.
+// Either file that is there but cannot be read, is no regular file or holds what Tabloom does not
+// write stops the reading with its reason, so that no Finish overwrites what could not be read.
+PublishedFolder ReadPublishedFolder(const std::filesystem::path& folder);
