@@ -4,8 +4,8 @@
 set -euo pipefail
 
 # qt6-httpserver-dev carries the loopback server of View in Browser; its CMake package asks for
-# qt6-websockets-dev as well.
-build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev qt6-httpserver-dev qt6-websockets-dev)
+# qt6-websockets-dev as well. libcsv-dev reads and writes CSV.
+build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev qt6-httpserver-dev qt6-websockets-dev libcsv-dev)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                xvfb xauth x11-apps imagemagick fonts-dejavu-core chromium chromium-driver firefox-esr nodejs npm
                desktop-file-utils appstream librsvg2-bin dpkg-dev file util-linux xdotool libxcb1-dev)

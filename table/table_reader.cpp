@@ -1,0 +1,325 @@
+#include "table/table_reader.h"
+
+#include "res/resource.h"
+#include "res/strings.h"
+#include "text/template_fill.h"
+
+#include <csv.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <map>
+#include <new>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The text is parsed this much at a time, with a progress call between the pieces.
+constexpr std::size_t kPieceLength = 1024 * 1024;
+// Guesses look at the start of the text only.
+constexpr std::size_t kGuessLength = 64 * 1024;
+constexpr std::size_t kGuessRows = 20;
+// libcsv's state inside a field that has begun (FIELD_BEGUN in its source): the state of its
+// public parser structure whose value its header leaves unnamed.
+constexpr int kFieldBegun = 2;
+
+std::string Reason(unsigned id, std::initializer_list<std::string_view> arguments = {})
+{
+    return FillTemplate(res::LoadResourceString(id), arguments);
+}
+
+int NoSpaces(unsigned char)
+{
+    return 0;
+}
+
+// libcsv's parser, handing each cell and row end to cells; with no cells, it only follows the text.
+class CsvParser
+{
+public:
+    CsvParser(char delimiter, TableCells* cells)
+        : m_cells(cells)
+    {
+        if (csv_init(&m_parser, 0) != 0)
+            throw std::bad_alloc();
+        csv_set_delim(&m_parser, static_cast<unsigned char>(delimiter));
+        // Spaces around a cell belong to it, as in spreadsheets; libcsv would trim them.
+        csv_set_space_func(&m_parser, NoSpaces);
+    }
+    ~CsvParser() { csv_free(&m_parser); }
+    CsvParser(const CsvParser&) = delete;
+    CsvParser& operator=(const CsvParser&) = delete;
+
+    void Parse(std::string_view text)
+    {
+        if (csv_parse(&m_parser, text.data(), text.size(), AddCell, EndRow, m_cells) != text.size())
+            throw std::bad_alloc();
+    }
+    void Finish() { csv_fini(&m_parser, AddCell, EndRow, m_cells); }
+
+    // Whether the cell being read began with a quote, and whether that quote is still open.
+    bool InQuotes() const { return m_parser.quoted != 0; }
+    bool InQuotedCell() const { return InQuotes() && m_parser.pstate == kFieldBegun; }
+
+private:
+    static void AddCell(void* text, std::size_t length, void* cells)
+    {
+        if (cells != nullptr)
+            static_cast<TableCells*>(cells)->AddCell(std::string_view(static_cast<const char*>(text), length));
+    }
+    static void EndRow(int, void* cells)
+    {
+        if (cells != nullptr)
+            static_cast<TableCells*>(cells)->EndRow();
+    }
+
+    csv_parser m_parser;
+    TableCells* m_cells;
+};
+
+// The line and column of offset in text.
+TablePosition PositionIn(std::string_view text, std::size_t offset)
+{
+    TablePosition position {1, 1};
+    for (std::size_t index = 0; index < offset; ++index) {
+        const char character = text[index];
+        if (character == '\n' || (character == '\r' && (index + 1 == text.size() || text[index + 1] != '\n'))) {
+            ++position.line;
+            position.column = 1;
+        } else if (character != '\r' && (static_cast<unsigned char>(character) & 0xC0) != 0x80) {
+            ++position.column;
+        }
+    }
+    return position;
+}
+
+// The first character that no table text holds: NUL and the control characters other than tab,
+// line feed and carriage return.
+std::optional<TableFailure> RefuseControlCharacters(std::string_view text)
+{
+    const auto* found = std::ranges::find_if(text, [](char character) {
+        return static_cast<unsigned char>(character) < 0x20 && character != '\t' && character != '\n' && character != '\r';
+    });
+    if (found == text.end())
+        return std::nullopt;
+    const auto offset = static_cast<std::size_t>(found - text.begin());
+    if (*found == '\0')
+        return TableFailure {PositionIn(text, offset), Reason(IDS_TABLE_NUL)};
+    char code[16];
+    std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(static_cast<unsigned char>(*found)));
+    return TableFailure {PositionIn(text, offset), Reason(IDS_TABLE_CONTROL, {code})};
+}
+
+// Where the quote stands that opens the cell left open at the end of text: the text is followed
+// again up to each quote, and the last quote that began a quoted cell is the one.
+std::size_t OpeningQuote(std::string_view text, char delimiter)
+{
+    CsvParser parser(delimiter, nullptr);
+    std::size_t opening = 0;
+    std::size_t from = 0;
+    for (std::size_t quote = text.find('"'); quote != std::string_view::npos; quote = text.find('"', quote + 1)) {
+        parser.Parse(text.substr(from, quote - from));
+        const bool quotedBefore = parser.InQuotes();
+        parser.Parse(text.substr(quote, 1));
+        if (!quotedBefore && parser.InQuotes())
+            opening = quote;
+        from = quote + 1;
+    }
+    return opening;
+}
+
+// The numbers of cells in the first rows, splitting the start of text at delimiter.
+std::vector<std::size_t> FirstRowLengths(std::string_view text, char delimiter)
+{
+    TableCells cells;
+    CsvParser parser(delimiter, &cells);
+    parser.Parse(text.substr(0, kGuessLength));
+    // A row cut off by the end of the piece looked at is left out.
+    if (text.size() <= kGuessLength)
+        parser.Finish();
+    std::vector<std::size_t> lengths;
+    for (std::size_t row = 0; row < std::min(cells.RowCount(), kGuessRows); ++row)
+        lengths.push_back(cells.CellCount(row));
+    return lengths;
+}
+
+bool IsNumber(std::string_view text)
+{
+    const auto notSpace = text.find_first_not_of(' ');
+    if (notSpace == std::string_view::npos)
+        return false;
+    text = text.substr(notSpace, text.find_last_not_of(' ') - notSpace + 1);
+    if (text.starts_with('-') || text.starts_with('+'))
+        text.remove_prefix(1);
+    if (text.ends_with('%'))
+        text.remove_suffix(1);
+    bool digits = false;
+    bool separator = false;
+    for (const char character : text) {
+        if (character >= '0' && character <= '9')
+            digits = true;
+        else if ((character == '.' || character == ',') && !separator)
+            separator = true;
+        else
+            return false;
+    }
+    return digits;
+}
+
+// +1 when the column's name stands apart from the cells below it (they are numbers, or two or
+// more all of one length, and it is not), -1 when it repeats one of them, 0 when it says nothing.
+int ColumnVote(const TableCells& cells, std::size_t column)
+{
+    const std::string_view name = cells.Cell(0, column);
+    std::vector<std::string_view> below;
+    for (std::size_t row = 1; row < std::min(cells.RowCount(), kGuessRows + 1); ++row)
+        if (!cells.Cell(row, column).empty())
+            below.push_back(cells.Cell(row, column));
+    if (name.empty() || below.empty())
+        return 0;
+    if (std::ranges::find(below, name) != below.end())
+        return -1;
+    if (std::ranges::all_of(below, IsNumber))
+        return 1;
+    const std::size_t length = below.front().size();
+    if (below.size() > 1 && std::ranges::all_of(below, [length](std::string_view cell) { return cell.size() == length; }))
+        return name.size() == length ? -1 : 1;
+    return 0;
+}
+
+// Text decoded already, split into cells.
+TableReading ReadCells(std::string_view text, TextEncoding encoding, std::optional<char> givenDelimiter, const TableProgress& progress)
+{
+    if (auto failure = RefuseControlCharacters(text))
+        return std::move(*failure);
+
+    const char delimiter = givenDelimiter.value_or(GuessDelimiter(text));
+    TableText table {{}, encoding, delimiter, false};
+    table.cells.Reserve(text.size());
+    CsvParser parser(delimiter, &table.cells);
+    for (std::size_t done = 0; done < text.size();) {
+        const std::string_view piece = text.substr(done, kPieceLength);
+        parser.Parse(piece);
+        done += piece.size();
+        if (progress && !progress(done, text.size()))
+            return ReadingCancelled {};
+    }
+    if (parser.InQuotedCell())
+        return TableFailure {PositionIn(text, OpeningQuote(text, delimiter)), Reason(IDS_TABLE_QUOTE_NOT_CLOSED)};
+    parser.Finish();
+    table.firstRowNames = GuessFirstRowNames(table.cells);
+    return table;
+}
+
+} // namespace
+
+std::optional<char> DelimiterNamed(std::string_view name)
+{
+    static const std::map<std::string_view, char> kNames {
+        {"comma", ','}, {",", ','}, {"semicolon", ';'}, {";", ';'}, {"tab", '\t'}, {"\t", '\t'}};
+    const auto found = kNames.find(name);
+    if (found == kNames.end())
+        return std::nullopt;
+    return found->second;
+}
+
+char GuessDelimiter(std::string_view text)
+{
+    char best = kDelimiters[0];
+    std::pair<std::size_t, std::size_t> bestScore {0, 0};
+    for (const char delimiter : kDelimiters) {
+        const std::vector<std::size_t> lengths = FirstRowLengths(text, delimiter);
+        // The number of cells most rows have, and how many rows have it.
+        std::map<std::size_t, std::size_t> rowsWithLength;
+        for (const std::size_t length : lengths)
+            ++rowsWithLength[length];
+        for (const auto& [length, rows] : rowsWithLength) {
+            const std::pair<std::size_t, std::size_t> score {rows, length};
+            if (length > 1 && score > bestScore) {
+                bestScore = score;
+                best = delimiter;
+            }
+        }
+    }
+    return best;
+}
+
+bool GuessFirstRowNames(const TableCells& cells)
+{
+    if (cells.RowCount() < 2)
+        return false;
+    int votes = 0;
+    for (std::size_t column = 0; column < cells.CellCount(0); ++column) {
+        if (IsNumber(cells.Cell(0, column)))
+            return false;
+        votes += ColumnVote(cells, column);
+    }
+    if (votes != 0)
+        return votes > 0;
+    // Nothing tells names from records: names they are when they are all given and all differ.
+    std::vector<std::string_view> names;
+    for (std::size_t column = 0; column < cells.CellCount(0); ++column)
+        names.push_back(cells.Cell(0, column));
+    std::ranges::sort(names);
+    return std::ranges::none_of(names, &std::string_view::empty) && std::ranges::adjacent_find(names) == names.end();
+}
+
+TableReading ReadTable(std::string_view bytes, const TableReadOptions& options, const TableProgress& progress)
+{
+    const TextEncoding encoding = options.encoding.value_or(GuessEncoding(bytes));
+    auto decoded = DecodeText(bytes, encoding);
+    if (const auto* failure = std::get_if<DecodingFailure>(&decoded)) {
+        const std::string& before = failure->decodedBefore;
+        return TableFailure {PositionIn(before, before.size()), failure->reason};
+    }
+    return ReadCells(std::get<Utf8Text>(decoded).Text(), encoding, options.delimiter, progress);
+}
+
+TableReading ReadClipboardText(std::string_view text)
+{
+    // The clipboard holds text, not a file: a U+FEFF at its start is a character of the first cell.
+    if (const auto invalid = FirstInvalidUtf8(text))
+        return TableFailure {PositionIn(text, *invalid), Reason(IDS_TABLE_NOT_ENCODING, {EncodingName(TextEncoding::Utf8)})};
+    return ReadCells(text, TextEncoding::Utf8, '\t', {});
+}
+
+std::variant<std::string, TableFailure> ReadTableFile(const std::filesystem::path& file)
+{
+    const auto failure = [](int error) { return TableFailure {std::nullopt, std::generic_category().message(error)}; };
+    const int handle = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0)
+        return failure(errno);
+    struct stat status {};
+    std::string bytes;
+    if (::fstat(handle, &status) == 0 && S_ISREG(status.st_mode))
+        bytes.reserve(static_cast<std::size_t>(status.st_size));
+    char buffer[64 * 1024];
+    for (;;) {
+        const auto read = ::read(handle, buffer, sizeof buffer);
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0) {
+            const int error = errno;
+            ::close(handle);
+            return failure(error);
+        }
+        if (read == 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(read));
+    }
+    ::close(handle);
+    return bytes;
+}
+
+std::string DescribeTableFailure(const std::filesystem::path& file, const TableFailure& failure)
+{
+    if (!failure.position)
+        return Reason(IDS_TABLE_CANNOT_READ, {file.string(), failure.reason});
+    return Reason(IDS_TABLE_CANNOT_READ_AT, {file.string(), std::to_string(failure.position->line),
+                                            std::to_string(failure.position->column), failure.reason});
+}
