@@ -122,7 +122,8 @@ constexpr StringEntry kStringTable[] = {
     {IDS_CLI_NO_BROWSER, "With --view: print the page's address and open no browser. Needs no display."},
     {IDS_CLI_PORT, "With --view: serve on port N (1 to 65535) instead of one the system chooses."},
     {IDS_CLI_FOLDER, "The folder Finish writes to, whose published table opens again; with --view, the folder to show; "
-          "with --export-page, the folder whose page is saved."},
+          "with --export-page, the folder whose page is saved; with --publish, the folder the table is published into; with "
+          "--export-csv, the folder whose records are saved."},
     {IDS_CLI_NO_FOLDER, "There is no folder %s."},
     {IDS_CLI_NOT_A_FOLDER, "%s is not a folder."},
     {IDS_CLI_NO_PAGE, "There is no page in %s yet (no db.htm). Start Tabloom in that folder, type your records and press Finish first."},
@@ -165,7 +166,7 @@ constexpr StringEntry kStringTable[] = {
           "lines when not given."},
     {IDS_CLI_ENCODING, "With --publish: the encoding of FILE: UTF-8, Windows-1252, ISO-8859-15 or UTF-16. When not given, a "
           "byte-order mark decides; otherwise a file that is valid UTF-8 is UTF-8, and any other Windows-1252."},
-    {IDS_CLI_BAD_COLUMNS, "--columns needs one to four column numbers from 1 up, separated by commas (such as 3,1,2), not \"%s\"."},
+    {IDS_CLI_BAD_COLUMNS, "--columns needs two to four column numbers from 1 up, separated by commas (such as 3,1,2), not \"%s\"."},
     {IDS_CLI_BAD_DELIMITER, "--delimiter needs comma, semicolon or tab, not \"%s\"."},
     {IDS_CLI_BAD_ENCODING, "--encoding needs UTF-8, Windows-1252, ISO-8859-15 or UTF-16, not \"%s\"."},
     {IDS_CLI_PUBLISH_ONLY, "%s goes with --publish."},
