@@ -24,9 +24,11 @@ constexpr std::size_t kPieceLength = 1024 * 1024;
 // Guesses look at the start of the text only.
 constexpr std::size_t kGuessLength = 64 * 1024;
 constexpr std::size_t kGuessRows = 20;
-// libcsv's state inside a field that has begun (FIELD_BEGUN in its source): the state of its
-// public parser structure whose value its header leaves unnamed.
+// libcsv's states inside a field that has begun and after the quote that may end a quoted field
+// (FIELD_BEGUN and FIELD_MIGHT_HAVE_ENDED in its source): states of its public parser structure
+// whose values its header leaves unnamed.
 constexpr int kFieldBegun = 2;
+constexpr int kFieldMightHaveEnded = 3;
 
 std::string Reason(unsigned id, std::initializer_list<std::string_view> arguments = {})
 {
@@ -65,6 +67,9 @@ public:
     // Whether the cell being read began with a quote, and whether that quote is still open.
     bool InQuotes() const { return m_parser.quoted != 0; }
     bool InQuotedCell() const { return InQuotes() && m_parser.pstate == kFieldBegun; }
+    // Whether a cell that did not begin with a quote is being read.
+    bool InUnquotedCell() const { return !InQuotes() && m_parser.pstate == kFieldBegun; }
+    bool AfterClosingQuote() const { return m_parser.pstate == kFieldMightHaveEnded; }
 
 private:
     static void AddCell(void* text, std::size_t length, void* cells)
@@ -133,19 +138,65 @@ std::size_t OpeningQuote(std::string_view text, char delimiter)
     return opening;
 }
 
-// The numbers of cells in the first rows, splitting the start of text at delimiter.
-std::vector<std::size_t> FirstRowLengths(std::string_view text, char delimiter)
+// How a delimiter splits the start of a text: into how many cells most of the first rows (more
+// than one), in how many of those rows, and how many quotes stand where RFC 4180 has none: in a
+// cell that did not begin with one, or after the one that ends a cell.
+struct Split
+{
+    bool usable = false;
+    std::size_t strayQuotes = 0;
+    std::size_t rows = 0;
+    std::size_t cellsPerRow = 0;
+
+    // Usable first, then fewer stray quotes, then more rows alike, then more cells.
+    bool operator>(const Split& other) const
+    {
+        if (usable != other.usable)
+            return usable;
+        if (strayQuotes != other.strayQuotes)
+            return strayQuotes < other.strayQuotes;
+        return std::pair {rows, cellsPerRow} > std::pair {other.rows, other.cellsPerRow};
+    }
+};
+
+Split SplitOfStart(std::string_view text, char delimiter)
 {
     TableCells cells;
     CsvParser parser(delimiter, &cells);
-    parser.Parse(text.substr(0, kGuessLength));
-    // A row cut off by the end of the piece looked at is left out.
-    if (text.size() <= kGuessLength)
+    const std::string_view start = text.substr(0, kGuessLength);
+    // The text goes to the parser up to each quote, so that the parser's state tells what the
+    // quote is; libcsv's state is only up to date between its calls.
+    std::size_t strayQuotes = 0;
+    std::size_t from = 0;
+    for (std::size_t quote = start.find('"'); quote != std::string_view::npos; quote = start.find('"', quote + 1)) {
+        parser.Parse(start.substr(from, quote - from));
+        const bool insideUnquotedCell = parser.InUnquotedCell();
+        parser.Parse(start.substr(quote, 1));
+        from = quote + 1;
+        // A quote that ends a quoted cell is followed by the delimiter, a line end or another quote.
+        const char endsOfCell[] = {delimiter, '"', '\r', '\n'};
+        const bool textAfterClosingQuote = parser.AfterClosingQuote() && from < start.size()
+            && std::ranges::find(endsOfCell, start[from]) == std::end(endsOfCell);
+        strayQuotes += insideUnquotedCell || textAfterClosingQuote ? 1 : 0;
+    }
+    parser.Parse(start.substr(from));
+    // A row cut off by the end of the piece looked at is left out; in the whole text, a quote
+    // never closed rules the delimiter out.
+    if (text.size() <= kGuessLength) {
+        if (parser.InQuotedCell())
+            return {};
         parser.Finish();
-    std::vector<std::size_t> lengths;
+    }
+    std::map<std::size_t, std::size_t> rowsWithLength;
     for (std::size_t row = 0; row < std::min(cells.RowCount(), kGuessRows); ++row)
-        lengths.push_back(cells.CellCount(row));
-    return lengths;
+        ++rowsWithLength[cells.CellCount(row)];
+    Split split;
+    for (const auto& [length, rows] : rowsWithLength) {
+        if (length > 1 && std::pair {rows, length} > std::pair {split.rows, split.cellsPerRow}) {
+            split = {true, strayQuotes, rows, length};
+        }
+    }
+    return split;
 }
 
 bool IsNumber(std::string_view text)
@@ -231,19 +282,12 @@ std::optional<char> DelimiterNamed(std::string_view name)
 char GuessDelimiter(std::string_view text)
 {
     char best = kDelimiters[0];
-    std::pair<std::size_t, std::size_t> bestScore {0, 0};
+    Split bestSplit;
     for (const char delimiter : kDelimiters) {
-        const std::vector<std::size_t> lengths = FirstRowLengths(text, delimiter);
-        // The number of cells most rows have, and how many rows have it.
-        std::map<std::size_t, std::size_t> rowsWithLength;
-        for (const std::size_t length : lengths)
-            ++rowsWithLength[length];
-        for (const auto& [length, rows] : rowsWithLength) {
-            const std::pair<std::size_t, std::size_t> score {rows, length};
-            if (length > 1 && score > bestScore) {
-                bestScore = score;
-                best = delimiter;
-            }
+        const Split split = SplitOfStart(text, delimiter);
+        if (split > bestSplit) {
+            bestSplit = split;
+            best = delimiter;
         }
     }
     return best;

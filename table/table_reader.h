@@ -72,7 +72,8 @@ TableReading ReadTable(std::string_view bytes, const TableReadOptions& options =
 TableReading ReadClipboardText(std::string_view text);
 
 // Comma, semicolon or tab: the one that splits the first lines, outside quotes, into the same
-// number of cells, more than one, most often; comma when none does.
+// number of cells, more than one, most often, leaving no quote stray inside a cell nor open at
+// the end; comma when none does.
 char GuessDelimiter(std::string_view text);
 
 // Whether the first row looks like column names rather than a record: no name is a number, and

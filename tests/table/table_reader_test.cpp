@@ -168,6 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
         GuessCase {"EmptyFirstCellIsNoNames", "Ann,\nBob,Rome\nCid,Oslo\n", ',', false},
         GuessCase {"OneRowIsARecord", "Name,Town\n", ',', false},
         GuessCase {"CommasInsideQuotesDoNotCount", "\"a,b,c\";x\n\"d,e,f\";y\n", ';', true},
+        GuessCase {"SemicolonsQuotedAfterACommaDoNotCount", "x,\"a;b;c\"\ny,\"d;e;f\"\n", ',', true},
+        GuessCase {"TabsQuotedAfterAQuotedCellDoNotCount", "\"a;\"\"b\",\"\t\t\t\"\"c\"\n", ',', false},
+        GuessCase {"AQuoteLeftOpenRulesADelimiterOut", "Fish,sh,\"  r;;;h;\"\n", ',', false},
         GuessCase {"TabsWinOverCommasInCells", "Dish\tPrice\nFish, chips\t9,50\nPie, mash\t7,00\n", '\t', true},
         GuessCase {"OneColumn", "Fruit\nApple\nPear\n", ',', true}),
     [](const testing::TestParamInfo<GuessCase>& info) { return info.param.name; });
