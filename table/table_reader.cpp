@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <new>
 #include <system_error>
@@ -107,12 +109,23 @@ TablePosition PositionIn(std::string_view text, std::size_t offset)
 // line feed and carriage return.
 std::optional<TableFailure> RefuseControlCharacters(std::string_view text)
 {
-    const auto* found = std::ranges::find_if(text, [](char character) {
+    const auto isRefused = [](char character) {
         return static_cast<unsigned char>(character) < 0x20 && character != '\t' && character != '\n' && character != '\r';
-    });
-    if (found == text.end())
+    };
+    // Tables hold few control characters: eight bytes at a time are passed over while the word
+    // test finds none below 0x20, and the bytes of a word it stops at are looked at one by one.
+    std::size_t offset = 0;
+    for (; offset < text.size(); ++offset) {
+        std::uint64_t eight = 0;
+        while (text.size() - offset >= 8
+               && (std::memcpy(&eight, text.data() + offset, 8), ((eight - 0x2020202020202020) & ~eight & 0x8080808080808080) == 0))
+            offset += 8;
+        if (offset < text.size() && isRefused(text[offset]))
+            break;
+    }
+    if (offset >= text.size())
         return std::nullopt;
-    const auto offset = static_cast<std::size_t>(found - text.begin());
+    const auto* found = text.data() + offset;
     if (*found == '\0')
         return TableFailure {PositionIn(text, offset), Reason(IDS_TABLE_NUL)};
     char code[16];

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include <iconv.h>
@@ -94,6 +96,12 @@ std::optional<std::size_t> FirstInvalidUtf8(std::string_view bytes)
     const auto* const start = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = start + bytes.size();
     for (const auto* next = start; next != end;) {
+        // Tables are mostly ASCII: eight bytes at a time while none has its high bit set.
+        std::uint64_t eight = 0;
+        if (end - next >= 8 && (std::memcpy(&eight, next, 8), (eight & 0x8080808080808080) == 0)) {
+            next += 8;
+            continue;
+        }
         if (*next < 0x80) {
             ++next;
             continue;
