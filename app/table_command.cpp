@@ -5,7 +5,6 @@
 #include "entry/published_folder.h"
 #include "publish/publish.h"
 #include "res/resource.h"
-#include "table/column_choice.h"
 #include "table/csv_text.h"
 #include "table/table_reader.h"
 #include "toolkit/string_resources.h"
@@ -28,58 +27,55 @@ QString Number(std::size_t number)
     return QString::number(number);
 }
 
-// The table in the file, read with what the command line says and guesses for the rest.
-std::optional<TableCells> ReadTableCells(const StartOptions& options)
+// The names and records of the table in the file, read with what the command line says and
+// guesses for the rest; says why on standard error when it cannot be read.
+std::optional<TableRecords> ReadNamesAndRecords(const StartOptions& options)
 {
     const std::filesystem::path file = PathOf(options.file);
-    auto bytes = ReadTableFile(file);
+    const auto bytes = ReadTableFile(file);
     if (const auto* failure = std::get_if<TableFailure>(&bytes)) {
         PrintStartError(QString::fromStdString(DescribeTableFailure(file, *failure)));
         return std::nullopt;
     }
-    TableReading reading = ReadTable(std::get<std::string>(bytes), {options.encoding, options.delimiter});
+    RecordsReading reading = ReadTableRecords(std::get<std::string>(bytes), {options.encoding, options.delimiter},
+                                              options.columns.value_or(kFirstFourColumns), true);
     if (const auto* failure = std::get_if<TableFailure>(&reading)) {
         PrintStartError(QString::fromStdString(DescribeTableFailure(file, *failure)));
         return std::nullopt;
     }
-    return std::move(std::get<TableText>(reading).cells);
+    return std::move(std::get<TableRecords>(reading));
 }
 
-// The columns to take: those the command line names, all of them present, or the table's own,
-// at most four. Says why on standard error when there are none.
-std::optional<ColumnChoice> ChooseColumns(const StartOptions& options, const TableCells& cells)
+// Whether the columns taken are all there: those the command line names, or the table's own, at
+// most four. Says why on standard error when not.
+bool ColumnsThere(const StartOptions& options, std::size_t columnCount)
 {
-    const QString columnCount = Number(cells.ColumnCount());
     if (!options.columns) {
-        if (cells.ColumnCount() <= kFirstFourColumns.size())
-            return kFirstFourColumns;
-        PrintStartError(LoadString(IDS_TABLE_TOO_MANY_COLUMNS, {options.file, columnCount}));
-        return std::nullopt;
+        if (columnCount <= kFirstFourColumns.size())
+            return true;
+        PrintStartError(LoadString(IDS_TABLE_TOO_MANY_COLUMNS, {options.file, Number(columnCount)}));
+        return false;
     }
     for (const std::size_t column : *options.columns) {
-        if (column > cells.ColumnCount()) {
-            PrintStartError(LoadString(IDS_TABLE_NO_SUCH_COLUMN, {options.file, columnCount, Number(column)}));
-            return std::nullopt;
+        if (column > columnCount) {
+            PrintStartError(LoadString(IDS_TABLE_NO_SUCH_COLUMN, {options.file, Number(columnCount), Number(column)}));
+            return false;
         }
     }
-    return options.columns;
+    return true;
 }
 
-// The category names of the first row, names 1 and 2 given; says why on standard error if not.
-std::optional<Captions> CategoryNames(const StartOptions& options, const TableCells& cells, const ColumnChoice& choice)
+// Whether the first row gives names 1 and 2; says why on standard error if not.
+bool NamesGiven(const StartOptions& options, const Record& names)
 {
-    if (cells.RowCount() == 0) {
-        PrintStartError(LoadString(IDS_TABLE_NO_ROWS, {options.file}));
-        return std::nullopt;
-    }
-    const Captions captions = RowAsRecord(cells, 0, choice);
     for (std::size_t name = 0; name < 2; ++name) {
-        if (captions[name].empty()) {
-            PrintStartError(LoadString(IDS_TABLE_NAME_MISSING, {options.file, Number(name + 1), Number(choice[name])}));
-            return std::nullopt;
+        if (names[name].empty()) {
+            const std::size_t column = options.columns.value_or(kFirstFourColumns)[name];
+            PrintStartError(LoadString(IDS_TABLE_NAME_MISSING, {options.file, Number(name + 1), Number(column)}));
+            return false;
         }
     }
-    return captions;
+    return true;
 }
 
 int ReportPublishResult(const PublishResult& result)
@@ -102,20 +98,16 @@ int RunPublishTable(const StartOptions& options)
 {
     if (!CheckFolderArgument(options.folder))
         return 1;
-    std::vector<Record> records;
-    Captions captions;
-    {
-        const std::optional<TableCells> cells = ReadTableCells(options);
-        if (!cells)
-            return 1;
-        const auto choice = ChooseColumns(options, *cells);
-        const auto names = choice ? CategoryNames(options, *cells, *choice) : std::nullopt;
-        if (!names)
-            return 1;
-        captions = *names;
-        records = TakeRecords(*cells, *choice, 1);
+    const std::optional<TableRecords> table = ReadNamesAndRecords(options);
+    if (!table)
+        return 1;
+    if (!table->names) {
+        PrintStartError(LoadString(IDS_TABLE_NO_ROWS, {options.file}));
+        return 1;
     }
-    return ReportPublishResult(Publish(records, captions, PathOf(options.folder)));
+    if (!ColumnsThere(options, table->columnCount) || !NamesGiven(options, *table->names))
+        return 1;
+    return ReportPublishResult(Publish(table->rows, *table->names, PathOf(options.folder)));
 }
 
 int RunExportCsv(const StartOptions& options)

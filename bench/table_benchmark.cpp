@@ -7,7 +7,7 @@
 // BM_PublishCommandAgainstPublish: tabloom --publish of a CSV of 1,000,000 records of short cells
 // (the records the publish benchmark uses), the real binary in a process of its own, beside
 // publishing the same records from memory. Counters: command_over_publish, and peak_over_csv: the
-// command's peak resident memory over the CSV's size.
+// command's peak resident memory (the whole process, Qt's libraries too) over the CSV's size.
 //
 // BM_ExportCommandAgainstPublish: tabloom --export-csv of those records published, beside
 // publishing them. Counters: command_over_publish, and csv_over_publish: writing the CSV of
@@ -20,8 +20,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <thread>
+
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -58,7 +60,21 @@ struct ChildRun
     int status;
 };
 
-// Runs tabloom with arguments and waits for it: how long it took, its peak resident memory.
+// The peak resident memory of process's own memory, in bytes; 0 once it has ended. The rusage
+// of a spawned child cannot say it: a child started from this large process inherits its high
+// water mark when it executes the program.
+std::size_t HighWaterMark(pid_t process)
+{
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("VmHWM:"))
+            return std::stoul(line.substr(6)) * 1024;
+    return 0;
+}
+
+// Runs tabloom with arguments and waits for it: how long it took, and its peak resident memory,
+// read every two milliseconds while it runs.
 ChildRun RunTabloom(std::vector<std::string> arguments)
 {
     arguments.insert(arguments.begin(), TABLOOM_BINARY);
@@ -70,10 +86,20 @@ ChildRun RunTabloom(std::vector<std::string> arguments)
     pid_t child = 0;
     if (::posix_spawn(&child, TABLOOM_BINARY, nullptr, nullptr, argv.data(), environ) != 0)
         throw std::runtime_error("cannot start tabloom");
+    std::atomic<bool> ended = false;
+    std::size_t peak = 0;
+    std::thread watcher([&] {
+        while (!ended) {
+            peak = std::max(peak, HighWaterMark(child));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
     int status = 0;
-    rusage usage {};
-    ::wait4(child, &status, 0, &usage);
-    return {Clock::now() - start, static_cast<std::size_t>(usage.ru_maxrss) * 1024, status};
+    ::waitpid(child, &status, 0);
+    const auto end = Clock::now();
+    ended = true;
+    watcher.join();
+    return {end - start, peak, status};
 }
 
 std::string ReadFileBytes(const std::filesystem::path& path)

@@ -42,12 +42,64 @@ int NoSpaces(unsigned char)
     return 0;
 }
 
-// libcsv's parser, handing each cell and row end to cells; with no cells, it only follows the text.
+// What takes no cells: for following the text alone.
+struct NoCells
+{
+    void AddCell(std::string_view) {}
+    void EndRow() {}
+};
+
+// The chosen cells of each row, straight into records: a million rows need no table of cells
+// beside their records.
+class RecordRows
+{
+public:
+    RecordRows(const ColumnChoice& choice, bool firstRowNames, std::size_t expectedRows)
+        : m_choice(choice)
+        , m_firstRowNames(firstRowNames)
+    {
+        m_rows.reserve(expectedRows);
+    }
+
+    void AddCell(std::string_view cell)
+    {
+        ++m_column;
+        for (std::size_t field = 0; field < m_choice.size(); ++field)
+            if (m_choice[field] == m_column)
+                m_record[field] = cell;
+    }
+    void EndRow()
+    {
+        m_columnCount = std::max(m_columnCount, m_column);
+        if (m_firstRowNames && !m_names)
+            m_names = std::move(m_record);
+        else
+            m_rows.push_back(std::move(m_record));
+        m_record = {};
+        m_column = 0;
+    }
+
+    TableRecords Take() { return {std::move(m_names), std::move(m_rows), m_columnCount}; }
+
+private:
+    ColumnChoice m_choice;
+    bool m_firstRowNames;
+    std::optional<Record> m_names;
+    std::vector<Record> m_rows;
+    Record m_record;
+    std::size_t m_column = 0;
+    std::size_t m_columnCount = 0;
+};
+
+// libcsv's parser, handing each cell and row end to a sink: TableCells, RecordRows or NoCells.
 class CsvParser
 {
 public:
-    CsvParser(char delimiter, TableCells* cells)
-        : m_cells(cells)
+    template <class Sink>
+    CsvParser(char delimiter, Sink& sink)
+        : m_sink(&sink)
+        , m_addCell(AddCell<Sink>)
+        , m_endRow(EndRow<Sink>)
     {
         if (csv_init(&m_parser, 0) != 0)
             throw std::bad_alloc();
@@ -61,10 +113,10 @@ public:
 
     void Parse(std::string_view text)
     {
-        if (csv_parse(&m_parser, text.data(), text.size(), AddCell, EndRow, m_cells) != text.size())
+        if (csv_parse(&m_parser, text.data(), text.size(), m_addCell, m_endRow, m_sink) != text.size())
             throw std::bad_alloc();
     }
-    void Finish() { csv_fini(&m_parser, AddCell, EndRow, m_cells); }
+    void Finish() { csv_fini(&m_parser, m_addCell, m_endRow, m_sink); }
 
     // Whether the cell being read began with a quote, and whether that quote is still open.
     bool InQuotes() const { return m_parser.quoted != 0; }
@@ -74,19 +126,21 @@ public:
     bool AfterClosingQuote() const { return m_parser.pstate == kFieldMightHaveEnded; }
 
 private:
-    static void AddCell(void* text, std::size_t length, void* cells)
+    template <class Sink>
+    static void AddCell(void* text, std::size_t length, void* sink)
     {
-        if (cells != nullptr)
-            static_cast<TableCells*>(cells)->AddCell(std::string_view(static_cast<const char*>(text), length));
+        static_cast<Sink*>(sink)->AddCell(std::string_view(static_cast<const char*>(text), length));
     }
-    static void EndRow(int, void* cells)
+    template <class Sink>
+    static void EndRow(int, void* sink)
     {
-        if (cells != nullptr)
-            static_cast<TableCells*>(cells)->EndRow();
+        static_cast<Sink*>(sink)->EndRow();
     }
 
     csv_parser m_parser;
-    TableCells* m_cells;
+    void* m_sink;
+    void (*m_addCell)(void*, std::size_t, void*);
+    void (*m_endRow)(int, void*);
 };
 
 // The line and column of offset in text.
@@ -137,7 +191,8 @@ std::optional<TableFailure> RefuseControlCharacters(std::string_view text)
 // again up to each quote, and the last quote that began a quoted cell is the one.
 std::size_t OpeningQuote(std::string_view text, char delimiter)
 {
-    CsvParser parser(delimiter, nullptr);
+    NoCells noCells;
+    CsvParser parser(delimiter, noCells);
     std::size_t opening = 0;
     std::size_t from = 0;
     for (std::size_t quote = text.find('"'); quote != std::string_view::npos; quote = text.find('"', quote + 1)) {
@@ -175,7 +230,7 @@ struct Split
 Split SplitOfStart(std::string_view text, char delimiter)
 {
     TableCells cells;
-    CsvParser parser(delimiter, &cells);
+    CsvParser parser(delimiter, cells);
     const std::string_view start = text.substr(0, kGuessLength);
     // The text goes to the parser up to each quote, so that the parser's state tells what the
     // quote is; libcsv's state is only up to date between its calls.
@@ -256,16 +311,13 @@ int ColumnVote(const TableCells& cells, std::size_t column)
     return 0;
 }
 
-// Text decoded already, split into cells.
-TableReading ReadCells(std::string_view text, TextEncoding encoding, std::optional<char> givenDelimiter, const TableProgress& progress)
-{
-    if (auto failure = RefuseControlCharacters(text))
-        return std::move(*failure);
+using Parsing = std::variant<std::monostate, TableFailure, ReadingCancelled>;
 
-    const char delimiter = givenDelimiter.value_or(GuessDelimiter(text));
-    TableText table {{}, encoding, delimiter, false};
-    table.cells.Reserve(text.size());
-    CsvParser parser(delimiter, &table.cells);
+// Text decoded already, checked and split at delimiter into the cells of sink.
+template <class Sink>
+Parsing Parse(std::string_view text, char delimiter, Sink& sink, const TableProgress& progress)
+{
+    CsvParser parser(delimiter, sink);
     for (std::size_t done = 0; done < text.size();) {
         const std::string_view piece = text.substr(done, kPieceLength);
         parser.Parse(piece);
@@ -276,8 +328,41 @@ TableReading ReadCells(std::string_view text, TextEncoding encoding, std::option
     if (parser.InQuotedCell())
         return TableFailure {PositionIn(text, OpeningQuote(text, delimiter)), Reason(IDS_TABLE_QUOTE_NOT_CLOSED)};
     parser.Finish();
+    return {};
+}
+
+// The text of bytes, or why there is none: bytes that are not the encoding, or a control character.
+std::variant<Utf8Text, TableFailure> TableTextOf(std::string_view bytes, TextEncoding encoding)
+{
+    auto decoded = DecodeText(bytes, encoding);
+    if (const auto* failure = std::get_if<DecodingFailure>(&decoded)) {
+        const std::string& before = failure->decodedBefore;
+        return TableFailure {PositionIn(before, before.size()), failure->reason};
+    }
+    if (auto failure = RefuseControlCharacters(std::get<Utf8Text>(decoded).Text()))
+        return std::move(*failure);
+    return std::move(std::get<Utf8Text>(decoded));
+}
+
+TableReading ReadCells(std::string_view text, TextEncoding encoding, std::optional<char> givenDelimiter, const TableProgress& progress)
+{
+    const char delimiter = givenDelimiter.value_or(GuessDelimiter(text));
+    TableText table {{}, encoding, delimiter, false};
+    table.cells.Reserve(text.size());
+    Parsing parsing = Parse(text, delimiter, table.cells, progress);
+    if (auto* failure = std::get_if<TableFailure>(&parsing))
+        return std::move(*failure);
+    if (std::holds_alternative<ReadingCancelled>(parsing))
+        return ReadingCancelled {};
     table.firstRowNames = GuessFirstRowNames(table.cells);
     return table;
+}
+
+// How many rows text holds at most, counting its line ends.
+std::size_t MostRows(std::string_view text)
+{
+    const auto lineFeeds = static_cast<std::size_t>(std::ranges::count(text, '\n'));
+    return 1 + (lineFeeds > 0 ? lineFeeds : static_cast<std::size_t>(std::ranges::count(text, '\r')));
 }
 
 } // namespace
@@ -329,12 +414,26 @@ bool GuessFirstRowNames(const TableCells& cells)
 TableReading ReadTable(std::string_view bytes, const TableReadOptions& options, const TableProgress& progress)
 {
     const TextEncoding encoding = options.encoding.value_or(GuessEncoding(bytes));
-    auto decoded = DecodeText(bytes, encoding);
-    if (const auto* failure = std::get_if<DecodingFailure>(&decoded)) {
-        const std::string& before = failure->decodedBefore;
-        return TableFailure {PositionIn(before, before.size()), failure->reason};
-    }
-    return ReadCells(std::get<Utf8Text>(decoded).Text(), encoding, options.delimiter, progress);
+    auto text = TableTextOf(bytes, encoding);
+    if (auto* failure = std::get_if<TableFailure>(&text))
+        return std::move(*failure);
+    return ReadCells(std::get<Utf8Text>(text).Text(), encoding, options.delimiter, progress);
+}
+
+RecordsReading ReadTableRecords(std::string_view bytes, const TableReadOptions& options, const ColumnChoice& choice,
+                                bool firstRowNames, const TableProgress& progress)
+{
+    auto decoded = TableTextOf(bytes, options.encoding.value_or(GuessEncoding(bytes)));
+    if (auto* failure = std::get_if<TableFailure>(&decoded))
+        return std::move(*failure);
+    const std::string_view text = std::get<Utf8Text>(decoded).Text();
+    RecordRows rows(choice, firstRowNames, MostRows(text));
+    Parsing parsing = Parse(text, options.delimiter.value_or(GuessDelimiter(text)), rows, progress);
+    if (auto* failure = std::get_if<TableFailure>(&parsing))
+        return std::move(*failure);
+    if (std::holds_alternative<ReadingCancelled>(parsing))
+        return ReadingCancelled {};
+    return rows.Take();
 }
 
 TableReading ReadClipboardText(std::string_view text)
@@ -342,6 +441,8 @@ TableReading ReadClipboardText(std::string_view text)
     // The clipboard holds text, not a file: a U+FEFF at its start is a character of the first cell.
     if (const auto invalid = FirstInvalidUtf8(text))
         return TableFailure {PositionIn(text, *invalid), Reason(IDS_TABLE_NOT_ENCODING, {EncodingName(TextEncoding::Utf8)})};
+    if (auto failure = RefuseControlCharacters(text))
+        return std::move(*failure);
     return ReadCells(text, TextEncoding::Utf8, '\t', {});
 }
 

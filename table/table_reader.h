@@ -1,5 +1,6 @@
 #pragma once
 
+#include "table/column_choice.h"
 #include "table/table_cells.h"
 #include "table/text_encoding.h"
 
@@ -50,6 +51,17 @@ struct TableText
 
 using TableReading = std::variant<TableText, TableFailure, ReadingCancelled>;
 
+// A table read straight into records of the chosen columns: the first row apart when it holds
+// names (none when the table is empty), the records, and the table's number of columns.
+struct TableRecords
+{
+    std::optional<Record> names;
+    std::vector<Record> rows;
+    std::size_t columnCount;
+};
+
+using RecordsReading = std::variant<TableRecords, TableFailure, ReadingCancelled>;
+
 // Called now and then while a table is read, with the characters read so far and in all; returns
 // false to stop reading.
 using TableProgress = std::function<bool(std::size_t done, std::size_t total)>;
@@ -66,6 +78,11 @@ std::optional<char> DelimiterNamed(std::string_view name);
 // NUL byte, other control characters (a binary file) and bytes that are not the encoding given
 // are refused with where and why, and nothing else is returned.
 TableReading ReadTable(std::string_view bytes, const TableReadOptions& options = {}, const TableProgress& progress = {});
+
+// The same reading, straight into records of the chosen columns, which keeps no table of cells
+// beside them: for a large table whose columns are chosen already.
+RecordsReading ReadTableRecords(std::string_view bytes, const TableReadOptions& options, const ColumnChoice& choice,
+                                bool firstRowNames, const TableProgress& progress = {});
 
 // Text as spreadsheets put it on the clipboard: UTF-8, a row a line, cells separated by tabs,
 // those holding tabs, quotes or line breaks quoted.

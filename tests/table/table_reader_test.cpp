@@ -1,5 +1,6 @@
 #include "table/table_reader.h"
 
+#include "table/column_choice.h"
 #include "tests/support/test_folder.h"
 #include "tests/table/table_test_support.h"
 
@@ -35,6 +36,24 @@ TEST_P(ReadTableTest, ReadsTheCellsSpreadsheetsMean)
     EXPECT_EQ(RowsOf(table.cells), c.rows);
     EXPECT_EQ(table.encoding, c.encoding);
     EXPECT_EQ(table.delimiter, c.delimiter);
+}
+
+TEST_P(ReadTableTest, ReadsStraightIntoRecordsTheSameCells)
+{
+    const ReadCase& c = GetParam();
+    const TableText table = Read(ReadTable(c.bytes, c.options));
+    for (const ColumnChoice& choice : {kFirstFourColumns, ColumnChoice {3, 1, 0, 2}}) {
+        const RecordsReading reading = ReadTableRecords(c.bytes, c.options, choice, true);
+        ASSERT_TRUE(std::holds_alternative<TableRecords>(reading));
+        const TableRecords& records = std::get<TableRecords>(reading);
+        EXPECT_EQ(records.names, c.rows.empty() ? std::nullopt : std::optional(RowAsRecord(table.cells, 0, choice)));
+        EXPECT_EQ(records.rows, TakeRecords(table.cells, choice, 1));
+        EXPECT_EQ(records.columnCount, table.cells.ColumnCount());
+    }
+    const RecordsReading withoutNames = ReadTableRecords(c.bytes, c.options, kFirstFourColumns, false);
+    ASSERT_TRUE(std::holds_alternative<TableRecords>(withoutNames));
+    EXPECT_EQ(std::get<TableRecords>(withoutNames).names, std::nullopt);
+    EXPECT_EQ(std::get<TableRecords>(withoutNames).rows, TakeRecords(table.cells, kFirstFourColumns, 0));
 }
 
 // UTF-16 text of an ASCII string, little- or big-endian, with its byte-order mark.
@@ -109,6 +128,11 @@ TEST_P(RefusalTest, SaysWhereAndWhyAndReturnsNoCells)
     EXPECT_EQ(failure->position->line, c.position.line);
     EXPECT_EQ(failure->position->column, c.position.column);
     EXPECT_EQ(failure->reason, c.reason);
+
+    const RecordsReading records = ReadTableRecords(c.bytes, c.options, kFirstFourColumns, true);
+    const auto* recordsFailure = std::get_if<TableFailure>(&records);
+    ASSERT_NE(recordsFailure, nullptr);
+    EXPECT_EQ(DescribeTableFailure("table", *recordsFailure), DescribeTableFailure("table", *failure));
 }
 
 const std::string kNotClosed = "the quote that opens this cell is never closed";
@@ -194,6 +218,14 @@ TEST(TableProgressTest, ReportsAsItGoesAndStopsWhenCancelled)
     const TableText& table = Read(ReadTable(text, {}, [&](std::size_t soFar, std::size_t) { return (last = soFar), true; }));
     EXPECT_EQ(last, text.size());
     EXPECT_EQ(table.cells.RowCount(), text.size() / row.size());
+
+    done.clear();
+    const RecordsReading records = ReadTableRecords(text, {}, kFirstFourColumns, false, [&](std::size_t soFar, std::size_t) {
+        done.push_back(soFar);
+        return done.size() < 3;
+    });
+    EXPECT_TRUE(std::holds_alternative<ReadingCancelled>(records));
+    EXPECT_EQ(done.size(), 3u);
 }
 
 TEST(ClipboardTextTest, ReadsTabsWithQuotedCellsAsSpreadsheetsCopyThem)
