@@ -220,4 +220,17 @@ TEST_F(ExportCsvTest, SaysWhyWhenThereIsNothingToExportOrNowhereToSave)
     EXPECT_TRUE(FilesIn(target.Path()).empty());
 }
 
+TEST(TableHelpTest, HelpDescribesPublishingATableAndExportingCsv)
+{
+    Tabloom help({"--help"});
+    EXPECT_EQ(help.ExitCode(), 0);
+    const QString helpText = help.StandardOutput();
+    for (const char* option : {"--publish <FILE>", "--columns <LIST>", "--delimiter <D>", "--encoding <E>", "--export-csv <FILE>"})
+        EXPECT_TRUE(helpText.contains(option)) << option;
+    for (const char* description : {"a CSV or tab-separated file whose first row gives the category names",
+                                    "comma, semicolon or tab", "UTF-8, Windows-1252, ISO-8859-15 or UTF-16",
+                                    "the category names first, UTF-8 with a byte-order mark, commas, CR LF"})
+        EXPECT_TRUE(helpText.simplified().contains(description)) << description;
+}
+
 } // namespace
