@@ -58,7 +58,8 @@ bool ColumnsThere(const StartOptions& options, std::size_t columnCount)
     }
     for (const std::size_t column : *options.columns) {
         if (column > columnCount) {
-            PrintStartError(LoadString(IDS_TABLE_NO_SUCH_COLUMN, {options.file, Number(columnCount), Number(column)}));
+            PrintStartError(columnCount == 1 ? LoadString(IDS_TABLE_NO_SUCH_COLUMN_OF_ONE, {options.file, Number(column)})
+                                             : LoadString(IDS_TABLE_NO_SUCH_COLUMN, {options.file, Number(columnCount), Number(column)}));
             return false;
         }
     }

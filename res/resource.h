@@ -148,3 +148,4 @@ constexpr unsigned IDS_TABLE_NAME_MISSING = 325;
 constexpr unsigned IDS_TABLE_NO_ROWS = 326;
 constexpr unsigned IDS_CLI_NO_TABLE = 327;
 constexpr unsigned IDS_CSV_NOT_SAVED = 328;
+constexpr unsigned IDS_TABLE_NO_SUCH_COLUMN_OF_ONE = 329;

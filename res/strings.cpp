@@ -186,6 +186,7 @@ constexpr StringEntry kStringTable[] = {
     {IDS_TABLE_LIST_LAST, " and "},
     {IDS_TABLE_TOO_MANY_COLUMNS, "%s has %s columns, and a table has at most 4: choose them with --columns, for example --columns 1,2,3,4."},
     {IDS_TABLE_NO_SUCH_COLUMN, "%s has %s columns; --columns names column %s."},
+    {IDS_TABLE_NO_SUCH_COLUMN_OF_ONE, "%s has 1 column; --columns names column %s."},
     {IDS_TABLE_NAME_MISSING, "Tabloom cannot read %s at line 1: the first row gives the category names, and name %s "
           "(column %s of the file) is empty; names 1 and 2 are needed."},
     {IDS_TABLE_NO_ROWS, "Tabloom cannot read %s: it holds no rows; its first row must give the category names."},

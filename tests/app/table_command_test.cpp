@@ -140,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase {"TooManyColumns", "A,B,C,D,E\n", {},
                      "tabloom: {file} has 5 columns, and a table has at most 4: choose them with --columns, for example --columns 1,2,3,4.\n"},
         RefusalCase {"NoSuchColumn", "A,B,C\n", {"--columns", "1,4"}, "tabloom: {file} has 3 columns; --columns names column 4.\n"},
+        RefusalCase {"NoSuchColumnOfOne", "A\n", {"--columns", "1,2"}, "tabloom: {file} has 1 column; --columns names column 2.\n"},
         RefusalCase {"NameMissing", "A,,C\n1,2,3\n", {},
                      "tabloom: Tabloom cannot read {file} at line 1: the first row gives the category names, and name 2 "
                      "(column 2 of the file) is empty; names 1 and 2 are needed.\n"},
