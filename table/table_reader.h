@@ -88,13 +88,14 @@ RecordsReading ReadTableRecords(std::string_view bytes, const TableReadOptions& 
 // those holding tabs, quotes or line breaks quoted.
 TableReading ReadClipboardText(std::string_view text);
 
-// Comma, semicolon or tab: the one that splits the first lines, outside quotes, into the same
-// number of cells, more than one, most often, leaving no quote stray inside a cell nor open at
-// the end; comma when none does.
+// Comma, semicolon or tab: the one that leaves the fewest quotes where RFC 4180 has none (inside
+// a cell, after the quote that ends one) and none open at the end, then splits the first lines,
+// outside quotes, into the same number of cells, more than one, most often; comma when none does.
 char GuessDelimiter(std::string_view text);
 
 // Whether the first row looks like column names rather than a record: no name is a number, and
-// the columns below it hold numbers or texts of one length where the name does not.
+// the columns below it hold numbers or texts of one length where the name does not; when nothing
+// tells, names they are when all are given and all differ.
 bool GuessFirstRowNames(const TableCells& cells);
 
 // The file's bytes, or why they cannot be read.
