@@ -1,9 +1,14 @@
 #pragma once
 
+#include "table/column_choice.h"
+#include "table/text_encoding.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // What a start of the program asks for.
 enum class StartAction
@@ -11,6 +16,8 @@ enum class StartAction
     RecordDialog,
     View,
     ExportPage,
+    PublishTable,
+    ExportCsv,
     Help,
     Version,
     Error,
@@ -27,7 +34,14 @@ struct StartOptions
     bool chooseFolder = false;
     bool openBrowser = true;
     // ExportPage: the file to save the page for today's browsers as, from the page in folder.
+    // PublishTable: the table file to publish into folder. ExportCsv: the CSV file to save the
+    // records published in folder as.
     QString file;
+    // PublishTable: the file's columns that become categories 1 to 4, and its delimiter and
+    // encoding; what is not given is guessed.
+    std::optional<ColumnChoice> columns;
+    std::optional<char> delimiter;
+    std::optional<TextEncoding> encoding;
     quint16 port = 0;
     // Error: what was wrong, in words for the person who typed the command.
     QString error;
@@ -36,7 +50,9 @@ struct StartOptions
 // The program's command line. "tabloom" alone opens the record dialog as it always did;
 // "tabloom FOLDER" and "tabloom --choose-folder" open it on a folder, reading what was published there;
 // "tabloom --view [FOLDER] [--no-browser] [--port N]" shows a published folder in the browser;
-// "tabloom --export-page FILE [FOLDER]" saves its page as one file for today's browsers.
+// "tabloom --export-page FILE [FOLDER]" saves its page as one file for today's browsers;
+// "tabloom --publish FILE [FOLDER] [--columns LIST] [--delimiter D] [--encoding E]" publishes a
+// CSV or tab-separated table; "tabloom --export-csv FILE [FOLDER]" saves the published records as CSV.
 // Parsing looks at no file and starts nothing, so it is done before any application object
 // exists: which one the program needs depends on the answer.
 class CommandLine
@@ -54,6 +70,11 @@ public:
 private:
     StartOptions RecordDialogOptions(const QStringList& folders) const;
     StartOptions ExportPageOptions(const QStringList& folders) const;
+    StartOptions PublishTableOptions(const QStringList& folders) const;
+    StartOptions ExportCsvOptions(const QStringList& folders) const;
+    // An error naming the first of options given, or nothing when none is.
+    std::optional<StartOptions> RefuseOptions(std::initializer_list<const QCommandLineOption*> options, unsigned messageId,
+                                              const QString& action) const;
     StartOptions Error(const QString& error) const;
 
     QCommandLineParser m_parser;
@@ -64,6 +85,11 @@ private:
     QCommandLineOption m_portOption;
     QCommandLineOption m_chooseFolderOption;
     QCommandLineOption m_exportPageOption;
+    QCommandLineOption m_publishOption;
+    QCommandLineOption m_exportCsvOption;
+    QCommandLineOption m_columnsOption;
+    QCommandLineOption m_delimiterOption;
+    QCommandLineOption m_encodingOption;
 };
 
 // The arguments of main() as text, the way QCoreApplication::arguments() would give them.

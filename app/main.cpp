@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 #include "app/export_command.h"
 #include "app/record_command.h"
+#include "app/table_command.h"
 #include "app/view_command.h"
 #include "res/resource.h"
 #include "toolkit/string_resources.h"
@@ -21,6 +22,10 @@ int main(int argc, char* argv[])
         return RunView(argc, argv, options);
     case StartAction::ExportPage:
         return RunExportPage(options);
+    case StartAction::PublishTable:
+        return RunPublishTable(options);
+    case StartAction::ExportCsv:
+        return RunExportCsv(options);
     case StartAction::Help: {
         QCoreApplication application(argc, argv);
         commandLine.ShowHelp();

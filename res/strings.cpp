@@ -122,7 +122,8 @@ constexpr StringEntry kStringTable[] = {
     {IDS_CLI_NO_BROWSER, "With --view: print the page's address and open no browser. Needs no display."},
     {IDS_CLI_PORT, "With --view: serve on port N (1 to 65535) instead of one the system chooses."},
     {IDS_CLI_FOLDER, "The folder Finish writes to, whose published table opens again; with --view, the folder to show; "
-          "with --export-page, the folder whose page is saved."},
+          "with --export-page, the folder whose page is saved; with --publish, the folder the table is published into; with "
+          "--export-csv, the folder whose records are saved."},
     {IDS_CLI_NO_FOLDER, "There is no folder %s."},
     {IDS_CLI_NOT_A_FOLDER, "%s is not a folder."},
     {IDS_CLI_NO_PAGE, "There is no page in %s yet (no db.htm). Start Tabloom in that folder, type your records and press Finish first."},
@@ -219,6 +220,44 @@ constexpr StringEntry kStringTable[] = {
     {IDS_REASON_ENCODING, "the file declares the encoding %s, where Tabloom writes UTF-8"},
     {IDS_REASON_PAGE_CHANGED, "the page differs here from the one Tabloom writes; it was changed after publishing, "
                               "and publishing again would overwrite the change"},
+    // Tables: reading CSV and tab-separated text, and the command line's --publish and --export-csv.
+    {IDS_CLI_PUBLISH, "Publish the table in FILE, a CSV or tab-separated file whose first row gives the category names "
+          "(names 1 and 2 are needed; at most 4 columns), as the eight files in FOLDER (the current folder if none is "
+          "named). Needs no display; says nothing when it succeeds."},
+    {IDS_CLI_EXPORT_CSV, "Save the records of the table published in FOLDER (the current folder if none is named) as "
+          "FILE, CSV as spreadsheets read it: the category names first, UTF-8 with a byte-order mark, commas, CR LF. "
+          "Needs no display."},
+    {IDS_CLI_COLUMNS, "With --publish: the columns of FILE that become categories 1 to 4, in that order, for example 3,1,2."},
+    {IDS_CLI_DELIMITER, "With --publish: what separates the cells of FILE: comma, semicolon or tab. Guessed from its first "
+          "lines when not given."},
+    {IDS_CLI_ENCODING, "With --publish: the encoding of FILE: UTF-8, Windows-1252, ISO-8859-15 or UTF-16. When not given, a "
+          "byte-order mark decides; otherwise a file that is valid UTF-8 is UTF-8, and any other Windows-1252."},
+    {IDS_CLI_BAD_COLUMNS, "--columns needs two to four column numbers from 1 up, separated by commas (such as 3,1,2), not \"%s\"."},
+    {IDS_CLI_BAD_DELIMITER, "--delimiter needs comma, semicolon or tab, not \"%s\"."},
+    {IDS_CLI_BAD_ENCODING, "--encoding needs UTF-8, Windows-1252, ISO-8859-15 or UTF-16, not \"%s\"."},
+    {IDS_CLI_PUBLISH_ONLY, "%s goes with --publish."},
+    {IDS_CLI_NOT_WITH, "%s does not go with %s."},
+    {IDS_CLI_PUBLISH_NEEDS_FILE, "--publish needs the name of the table file to publish."},
+    {IDS_CLI_EXPORT_CSV_NEEDS_FILE, "--export-csv needs the name of the file to save the records as."},
+    {IDS_TABLE_CANNOT_READ, "Tabloom cannot read %s: %s."},
+    {IDS_TABLE_CANNOT_READ_AT, "Tabloom cannot read %s at line %s, column %s: %s."},
+    {IDS_TABLE_QUOTE_NOT_CLOSED, "the quote that opens this cell is never closed"},
+    {IDS_TABLE_NUL, "a NUL byte stands here, so this is a binary file, not a table"},
+    {IDS_TABLE_CONTROL, "the control character U+%s stands here, which no table text holds; this looks like a binary file"},
+    {IDS_TABLE_NOT_ENCODING, "this is not %s text; choose another encoding"},
+    {IDS_TABLE_COLUMN_LEFT_OUT, "column %s is not imported"},
+    {IDS_TABLE_COLUMNS_LEFT_OUT, "columns %s are not imported"},
+    {IDS_TABLE_COLUMN_RUN, "%s to %s"},
+    {IDS_TABLE_LIST_NEXT, ", "},
+    {IDS_TABLE_LIST_LAST, " and "},
+    {IDS_TABLE_TOO_MANY_COLUMNS, "%s has %s columns, and a table has at most 4: choose them with --columns, for example --columns 1,2,3,4."},
+    {IDS_TABLE_NO_SUCH_COLUMN, "%s has %s columns; --columns names column %s."},
+    {IDS_TABLE_NO_SUCH_COLUMN_OF_ONE, "%s has 1 column; --columns names column %s."},
+    {IDS_TABLE_NAME_MISSING, "Tabloom cannot read %s at line 1: the first row gives the category names, and name %s "
+          "(column %s of the file) is empty; names 1 and 2 are needed."},
+    {IDS_TABLE_NO_ROWS, "Tabloom cannot read %s: it holds no rows; its first row must give the category names."},
+    {IDS_CLI_NO_TABLE, "There is no table in %s yet (no db.xml). Start Tabloom in that folder, type your records and press Finish first."},
+    {IDS_CSV_NOT_SAVED, "The records could not be saved as %s: %s"},
 };
 
 } // namespace

@@ -16,6 +16,9 @@ struct ParseCase
     QString errorPart = {};
     bool chooseFolder = false;
     QString file = {};
+    std::optional<ColumnChoice> columns = {};
+    std::optional<char> delimiter = {};
+    std::optional<TextEncoding> encoding = {};
 };
 
 void PrintTo(const ParseCase& parseCase, std::ostream* out)
@@ -42,9 +45,14 @@ TEST_P(CommandLineTest, ParsesIntoWhatTheStartAsksFor)
         EXPECT_EQ(options.openBrowser, c.openBrowser);
         EXPECT_EQ(options.port, c.port);
     }
-    if (c.action == StartAction::ExportPage) {
+    if (c.action == StartAction::ExportPage || c.action == StartAction::PublishTable || c.action == StartAction::ExportCsv) {
         EXPECT_EQ(options.folder, c.folder);
         EXPECT_EQ(options.file, c.file);
+    }
+    if (c.action == StartAction::PublishTable) {
+        EXPECT_EQ(options.columns, c.columns);
+        EXPECT_EQ(options.delimiter, c.delimiter);
+        EXPECT_EQ(options.encoding, c.encoding);
     }
     if (c.action == StartAction::Error) {
         EXPECT_TRUE(options.error.contains(c.errorPart)) << options.error.toStdString();
@@ -93,7 +101,34 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"ExportPageWithoutFile", {"--export-page"}, StartAction::Error, {}, true, 0, "export-page"},
         ParseCase{"ExportPageToAnEmptyName", {"--export-page", ""}, StartAction::Error, {}, true, 0, "needs the name of the file"},
         ParseCase{"ExportPageOfTwoFolders", {"--export-page", "p.htm", "a", "b"}, StartAction::Error, {}, true, 0, "Only one FOLDER"},
-        ParseCase{"PortWithoutValue", {"--view", "--port"}, StartAction::Error, {}, true, 0, "port"}),
+        ParseCase{"PortWithoutValue", {"--view", "--port"}, StartAction::Error, {}, true, 0, "port"},
+        ParseCase{"Publish", {"--publish", "list.csv"}, StartAction::PublishTable, ".", true, 0, {}, false, "list.csv"},
+        ParseCase{"PublishIntoAFolderWithEverythingSaid",
+                  {"--publish", "list.txt", "site", "--columns", "3,1,2", "--delimiter", "semicolon", "--encoding", "windows-1252"},
+                  StartAction::PublishTable, "site", true, 0, {}, false, "list.txt", ColumnChoice{3, 1, 2, 0}, ';',
+                  TextEncoding::Windows1252},
+        ParseCase{"PublishTabSeparatedUtf16", {"--publish=l.txt", "--delimiter=tab", "--encoding=UTF-16", "--columns=4,3,2,1"},
+                  StartAction::PublishTable, ".", true, 0, {}, false, "l.txt", ColumnChoice{4, 3, 2, 1}, '\t', TextEncoding::Utf16},
+        ParseCase{"PublishWithoutFile", {"--publish", ""}, StartAction::Error, {}, true, 0, "--publish needs the name"},
+        ParseCase{"PublishOfTwoFolders", {"--publish", "l.csv", "a", "b"}, StartAction::Error, {}, true, 0, "Only one FOLDER"},
+        ParseCase{"PublishWithView", {"--publish", "l.csv", "--view"}, StartAction::Error, {}, true, 0, "--view does not go with --publish"},
+        ParseCase{"PublishWithExportCsv", {"--publish", "l.csv", "--export-csv", "o.csv"}, StartAction::Error, {}, true, 0,
+                  "--export-csv does not go with --publish"},
+        ParseCase{"OneColumn", {"--publish", "l.csv", "--columns", "1"}, StartAction::Error, {}, true, 0, "not \"1\""},
+        ParseCase{"FiveColumns", {"--publish", "l.csv", "--columns", "1,2,3,4,5"}, StartAction::Error, {}, true, 0, "not \"1,2,3,4,5\""},
+        ParseCase{"ColumnZero", {"--publish", "l.csv", "--columns", "0,1"}, StartAction::Error, {}, true, 0, "not \"0,1\""},
+        ParseCase{"ColumnNotANumber", {"--publish", "l.csv", "--columns", "a,b"}, StartAction::Error, {}, true, 0, "not \"a,b\""},
+        ParseCase{"UnknownDelimiter", {"--publish", "l.csv", "--delimiter", "pipe"}, StartAction::Error, {}, true, 0,
+                  "--delimiter needs comma, semicolon or tab, not \"pipe\""},
+        ParseCase{"UnknownEncoding", {"--publish", "l.csv", "--encoding", "latin9"}, StartAction::Error, {}, true, 0, "not \"latin9\""},
+        ParseCase{"ColumnsWithoutPublish", {"--columns", "1,2"}, StartAction::Error, {}, true, 0, "--columns goes with --publish"},
+        ParseCase{"EncodingWithExportCsv", {"--export-csv", "o.csv", "--encoding", "UTF-8"}, StartAction::Error, {}, true, 0,
+                  "--encoding goes with --publish"},
+        ParseCase{"ExportCsv", {"--export-csv", "o.csv", "site"}, StartAction::ExportCsv, "site", true, 0, {}, false, "o.csv"},
+        ParseCase{"ExportCsvOfTheCurrentFolder", {"--export-csv", "o.csv"}, StartAction::ExportCsv, ".", true, 0, {}, false, "o.csv"},
+        ParseCase{"ExportCsvWithoutFile", {"--export-csv", ""}, StartAction::Error, {}, true, 0, "--export-csv needs the name"},
+        ParseCase{"ExportCsvWithExportPage", {"--export-csv", "o.csv", "--export-page", "p.htm"}, StartAction::Error, {}, true, 0,
+                  "--export-page does not go with --export-csv"}),
     [](const testing::TestParamInfo<ParseCase>& info) { return info.param.name; });
 
 } // namespace

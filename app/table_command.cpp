@@ -1,0 +1,138 @@
+#include "table_command.h"
+
+#include "app/command_line.h"
+#include "app/start_errors.h"
+#include "reopen/published_folder.h"
+#include "publish/publish.h"
+#include "res/resource.h"
+#include "table/csv_text.h"
+#include "table/table_reader.h"
+#include "toolkit/string_resources.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <filesystem>
+#include <variant>
+
+namespace {
+
+std::filesystem::path PathOf(const QString& name)
+{
+    return QFile::encodeName(name).toStdString();
+}
+
+QString Number(std::size_t number)
+{
+    return QString::number(number);
+}
+
+// The names and records of the table in the file, read with what the command line says and
+// guesses for the rest; says why on standard error when it cannot be read.
+std::optional<TableRecords> ReadNamesAndRecords(const StartOptions& options)
+{
+    const std::filesystem::path file = PathOf(options.file);
+    const auto bytes = ReadTableFile(file);
+    if (const auto* failure = std::get_if<TableFailure>(&bytes)) {
+        PrintStartError(QString::fromStdString(DescribeTableFailure(file, *failure)));
+        return std::nullopt;
+    }
+    RecordsReading reading = ReadTableRecords(std::get<std::string>(bytes), {options.encoding, options.delimiter},
+                                              options.columns.value_or(kFirstFourColumns), true);
+    if (const auto* failure = std::get_if<TableFailure>(&reading)) {
+        PrintStartError(QString::fromStdString(DescribeTableFailure(file, *failure)));
+        return std::nullopt;
+    }
+    return std::move(std::get<TableRecords>(reading));
+}
+
+// Whether the columns taken are all there: those the command line names, or the table's own, at
+// most four. Says why on standard error when not.
+bool ColumnsThere(const StartOptions& options, std::size_t columnCount)
+{
+    if (!options.columns) {
+        if (columnCount <= kFirstFourColumns.size())
+            return true;
+        PrintStartError(LoadString(IDS_TABLE_TOO_MANY_COLUMNS, {options.file, Number(columnCount)}));
+        return false;
+    }
+    for (const std::size_t column : *options.columns) {
+        if (column > columnCount) {
+            PrintStartError(columnCount == 1 ? LoadString(IDS_TABLE_NO_SUCH_COLUMN_OF_ONE, {options.file, Number(column)})
+                                             : LoadString(IDS_TABLE_NO_SUCH_COLUMN, {options.file, Number(columnCount), Number(column)}));
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the first row gives names 1 and 2; says why on standard error if not.
+bool NamesGiven(const StartOptions& options, const Record& names)
+{
+    for (std::size_t name = 0; name < 2; ++name) {
+        if (names[name].empty()) {
+            const std::size_t column = options.columns.value_or(kFirstFourColumns)[name];
+            PrintStartError(LoadString(IDS_TABLE_NAME_MISSING, {options.file, Number(name + 1), Number(column)}));
+            return false;
+        }
+    }
+    return true;
+}
+
+int ReportPublishResult(const PublishResult& result)
+{
+    if (result.outOfMemory)
+        PrintStartError(LoadString(IDS_OUT_OF_MEMORY));
+    else if (!result.notWritten.empty())
+        PrintStartError(QString::fromStdString(DescribeNotWritten(result)));
+    return result.outOfMemory || !result.notWritten.empty() ? 1 : 0;
+}
+
+std::string Utf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+} // namespace
+
+int RunPublishTable(const StartOptions& options)
+{
+    if (!CheckFolderArgument(options.folder))
+        return 1;
+    const std::optional<TableRecords> table = ReadNamesAndRecords(options);
+    if (!table)
+        return 1;
+    if (!table->names) {
+        PrintStartError(LoadString(IDS_TABLE_NO_ROWS, {options.file}));
+        return 1;
+    }
+    if (!ColumnsThere(options, table->columnCount) || !NamesGiven(options, *table->names))
+        return 1;
+    return ReportPublishResult(Publish(table->rows, *table->names, PathOf(options.folder)));
+}
+
+int RunExportCsv(const StartOptions& options)
+{
+    if (!CheckFolderArgument(options.folder))
+        return 1;
+    const PublishedFolder published = ReadPublishedFolder(PathOf(QDir(options.folder).absolutePath()));
+    if (const auto* failure = std::get_if<ReadFailure>(&published)) {
+        PrintStartError(QString::fromStdString(DescribeReadFailure(*failure)));
+        return 1;
+    }
+    const auto* table = std::get_if<PublishedRecords>(&published);
+    if (table == nullptr) {
+        PrintStartError(LoadString(IDS_CLI_NO_TABLE, {QDir(options.folder).absolutePath()}));
+        return 1;
+    }
+    std::vector<Record> records;
+    records.reserve(table->rows.size());
+    for (const ListRow& row : table->rows)
+        records.push_back({Utf8(row[0]), Utf8(row[1]), Utf8(row[2]), Utf8(row[3])});
+    const Captions captions {Utf8(table->captions[0]), Utf8(table->captions[1]), Utf8(table->captions[2]), Utf8(table->captions[3])};
+    if (const auto failure = WriteRecordsCsv(PathOf(options.file), captions, records)) {
+        PrintStartError(LoadString(IDS_CSV_NOT_SAVED, {options.file, QString::fromStdString(failure->reason)}));
+        return 1;
+    }
+    return 0;
+}

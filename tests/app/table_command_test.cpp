@@ -1,0 +1,238 @@
+#include "publish/publish.h"
+#include "res/published_files.h"
+#include "table/csv_text.h"
+#include "tabloom_process.h"
+#include "tests/support/test_folder.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::string_literals;
+
+namespace {
+
+QString PathArgument(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+// The eight files as Publish writes them for records and captions.
+std::map<std::string, std::string> PublishedFiles(const std::vector<Record>& records, const Captions& captions)
+{
+    TemporaryFolder folder;
+    Publish(records, captions, folder.Path());
+    std::map<std::string, std::string> files;
+    for (const auto& [name, contentType] : res::kPublishedFiles)
+        files[name] = ReadFile(folder / name);
+    return files;
+}
+
+std::map<std::string, std::string> FilesOf(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files[entry.path().filename().string()] = ReadFile(entry.path());
+    return files;
+}
+
+struct PublishCase
+{
+    const char* name;
+    std::string table;
+    QStringList options;
+    Captions captions;
+    std::vector<Record> records;
+};
+
+void PrintTo(const PublishCase& publishCase, std::ostream* out)
+{
+    *out << publishCase.name;
+}
+
+class PublishTableTest : public testing::TestWithParam<PublishCase>
+{
+protected:
+    TemporaryFolder source;
+    TemporaryFolder target;
+};
+
+TEST_P(PublishTableTest, WritesTheEightFilesOfTheTableWithoutADisplayAndSaysNothing)
+{
+    const PublishCase& c = GetParam();
+    WriteFile(source / "table.csv", c.table);
+    Tabloom tabloom(QStringList {"--publish", PathArgument(source / "table.csv"), FolderArgument(target)} + c.options);
+    ASSERT_EQ(tabloom.ExitCode(), 0) << tabloom.StandardError().toStdString();
+    EXPECT_EQ(tabloom.StandardError(), "");
+    EXPECT_EQ(tabloom.StandardOutput(), "");
+    EXPECT_EQ(FilesOf(target.Path()), PublishedFiles(c.records, c.captions));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PublishTableTest,
+    testing::Values(
+        PublishCase {"Csv", "Fruit,Colour\r\nApple,Red\r\n\"Fish, \"\"chips\"\"\",\"two\r\nlines\"\r\n", {},
+                     {"Fruit", "Colour", "", ""}, {{"Apple", "Red", "", ""}, {"Fish, \"chips\"", "two\r\nlines", "", ""}}},
+        PublishCase {"NamesOnly", "Fruit,Colour,Weight,Price\n", {}, {"Fruit", "Colour", "Weight", "Price"}, {}},
+        PublishCase {"SemicolonsInWindows1252Guessed", "Caf\xE9;Prix\r\nCr\xE8me;2,50 \x80\r\n", {},
+                     {"Caf\xC3\xA9", "Prix", "", ""}, {{"Cr\xC3\xA8me", "2,50 \xE2\x82\xAC", "", ""}}},
+        PublishCase {"ColumnsPickedAndOrdered", "A,B,C,D,E,F\n1,2,3,4,5,6\n7\n", {"--columns", "6,1,3"}, {"F", "A", "C", ""},
+                     {{"6", "1", "3", ""}, {"", "7", "", ""}}},
+        PublishCase {"DelimiterAndEncodingGiven", "\xFF\xFE" "a\0,\0b\0\t\0c\0\n\0x\0\t\0y\0\n\0"s,
+                     {"--delimiter", "tab", "--encoding", "UTF-16"}, {"a,b", "c", "", ""}, {{"x", "y", "", ""}}},
+        PublishCase {"Iso8859_15Given", "\xA4;\xBD\n\xE9;x\n", {"--encoding", "ISO-8859-15", "--delimiter", ";"},
+                     {"\xE2\x82\xAC", "\xC5\x93", "", ""}, {{"\xC3\xA9", "x", "", ""}}}),
+    [](const testing::TestParamInfo<PublishCase>& info) { return info.param.name; });
+
+TEST(PublishTableCurrentFolderTest, PublishesIntoTheCurrentFolderWhenNoneIsNamed)
+{
+    TemporaryFolder folder;
+    WriteFile(folder / "list.csv", "Name,Town\nAnn,Paris\n");
+    Tabloom tabloom({"--publish", "list.csv"}, folder.Path());
+    ASSERT_EQ(tabloom.ExitCode(), 0) << tabloom.StandardError().toStdString();
+    EXPECT_EQ(ReadFile(folder / "db.xml"), PublishedFiles({{"Ann", "Paris", "", ""}}, {"Name", "Town", "", ""})["db.xml"]);
+}
+
+struct RefusalCase
+{
+    const char* name;
+    std::string table;
+    QStringList options;
+    // The message on standard error after "tabloom: ", with {file} for the table file's path.
+    std::string message;
+    int exitCode = 1;
+};
+
+void PrintTo(const RefusalCase& refusalCase, std::ostream* out)
+{
+    *out << refusalCase.name;
+}
+
+class PublishRefusalTest : public testing::TestWithParam<RefusalCase>
+{
+protected:
+    TemporaryFolder source;
+    TemporaryFolder target;
+};
+
+TEST_P(PublishRefusalTest, SaysWhereAndWhyAndWritesNothing)
+{
+    const RefusalCase& c = GetParam();
+    const auto file = source / "table.csv";
+    WriteFile(file, c.table);
+    Publish({{"Kept", "as it was", "", ""}}, {"Old", "Names", "", ""}, target.Path());
+    const auto before = FolderContents(target.Path());
+    Tabloom tabloom(QStringList {"--publish", PathArgument(file), FolderArgument(target)} + c.options);
+    EXPECT_EQ(tabloom.ExitCode(), c.exitCode);
+    std::string expected = c.message;
+    if (const auto at = expected.find("{file}"); at != std::string::npos)
+        expected.replace(at, 6, file.string());
+    EXPECT_EQ(tabloom.StandardError().toStdString(), expected);
+    EXPECT_EQ(FolderContents(target.Path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PublishRefusalTest,
+    testing::Values(
+        RefusalCase {"QuoteNeverClosed", "Name,Note\nAnn,\"open\nBob,x\n", {},
+                     "tabloom: Tabloom cannot read {file} at line 2, column 5: the quote that opens this cell is never closed.\n"},
+        RefusalCase {"NulByte", "Name,Note\nA\0n,x\n"s, {},
+                     "tabloom: Tabloom cannot read {file} at line 2, column 2: a NUL byte stands here, so this is a binary file, not a table.\n"},
+        RefusalCase {"NotUtf8AsSaid", "Name,Note\nCaf\xE9,x\n", {"--encoding", "utf-8"},
+                     "tabloom: Tabloom cannot read {file} at line 2, column 4: this is not UTF-8 text; choose another encoding.\n"},
+        RefusalCase {"TooManyColumns", "A,B,C,D,E\n", {},
+                     "tabloom: {file} has 5 columns, and a table has at most 4: choose them with --columns, for example --columns 1,2,3,4.\n"},
+        RefusalCase {"NoSuchColumn", "A,B,C\n", {"--columns", "1,4"}, "tabloom: {file} has 3 columns; --columns names column 4.\n"},
+        RefusalCase {"NoSuchColumnOfOne", "A\n", {"--columns", "1,2"}, "tabloom: {file} has 1 column; --columns names column 2.\n"},
+        RefusalCase {"NameMissing", "A,,C\n1,2,3\n", {},
+                     "tabloom: Tabloom cannot read {file} at line 1: the first row gives the category names, and name 2 "
+                     "(column 2 of the file) is empty; names 1 and 2 are needed.\n"},
+        RefusalCase {"NameMissingInAChosenColumn", "A,B,\n", {"--columns", "3,1"},
+                     "tabloom: Tabloom cannot read {file} at line 1: the first row gives the category names, and name 1 "
+                     "(column 3 of the file) is empty; names 1 and 2 are needed.\n"},
+        RefusalCase {"EmptyFile", "", {}, "tabloom: Tabloom cannot read {file}: it holds no rows; its first row must give the category names.\n"},
+        RefusalCase {"BadOption", "A,B\n", {"--delimiter", "|"},
+                     "tabloom: --delimiter needs comma, semicolon or tab, not \"|\".\nTry \"tabloom --help\".\n", 2}),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+
+TEST(PublishTableFileTest, AMissingFileOrFolderIsNamedWithTheReason)
+{
+    TemporaryFolder folder;
+    Tabloom missingFile({"--publish", PathArgument(folder / "missing.csv"), FolderArgument(folder)});
+    EXPECT_EQ(missingFile.ExitCode(), 1);
+    EXPECT_EQ(missingFile.StandardError().toStdString(),
+              "tabloom: Tabloom cannot read " + (folder / "missing.csv").string() + ": No such file or directory.\n");
+
+    WriteFile(folder / "list.csv", "A,B\n");
+    Tabloom missingFolder({"--publish", PathArgument(folder / "list.csv"), PathArgument(folder / "missing")});
+    EXPECT_EQ(missingFolder.ExitCode(), 1);
+    EXPECT_EQ(missingFolder.StandardError().toStdString(), "tabloom: There is no folder " + (folder / "missing").string() + ".\n");
+    EXPECT_EQ(FilesIn(folder.Path()), std::set<std::string> {"list.csv"});
+}
+
+class ExportCsvTest : public testing::Test
+{
+protected:
+    const Captions captions {"Dish", "Price", "Note", ""};
+    const std::vector<Record> records {{"Fish, chips", "9,50 \xE2\x82\xAC", "say \"hi\"", ""},
+                                       {"Pie", "", "two\r\nlines", ""},
+                                       {"\xE6\x9D\xB1\xE4\xBA\xAC", "1", "", ""}};
+    TemporaryFolder published;
+    TemporaryFolder target;
+};
+
+TEST_F(ExportCsvTest, SavesThePublishedRecordsAsCsvWithoutADisplayAndSaysNothing)
+{
+    Publish(records, captions, published.Path());
+    Tabloom tabloom({"--export-csv", PathArgument(target / "list.csv"), FolderArgument(published)});
+    ASSERT_EQ(tabloom.ExitCode(), 0) << tabloom.StandardError().toStdString();
+    EXPECT_EQ(tabloom.StandardError(), "");
+    EXPECT_EQ(tabloom.StandardOutput(), "");
+    EXPECT_EQ(ReadFile(target / "list.csv"), RecordsAsCsv(captions, records));
+    EXPECT_EQ(FilesIn(target.Path()), std::set<std::string> {"list.csv"});
+}
+
+TEST_F(ExportCsvTest, WhatIsExportedPublishesToTheSameEightFiles)
+{
+    Publish(records, captions, published.Path());
+    Tabloom exporting({"--export-csv", "list.csv"}, published.Path());
+    ASSERT_EQ(exporting.ExitCode(), 0) << exporting.StandardError().toStdString();
+    Tabloom publishing({"--publish", PathArgument(published / "list.csv"), FolderArgument(target)});
+    ASSERT_EQ(publishing.ExitCode(), 0) << publishing.StandardError().toStdString();
+    EXPECT_EQ(FilesOf(target.Path()), PublishedFiles(records, captions));
+}
+
+TEST_F(ExportCsvTest, SaysWhyWhenThereIsNothingToExportOrNowhereToSave)
+{
+    Tabloom nothingPublished({"--export-csv", PathArgument(target / "list.csv"), FolderArgument(published)});
+    EXPECT_EQ(nothingPublished.ExitCode(), 1);
+    EXPECT_EQ(nothingPublished.StandardError().toStdString(),
+              "tabloom: There is no table in " + published.Path().string()
+                  + " yet (no db.xml). Start Tabloom in that folder, type your records and press Finish first.\n");
+
+    Publish(records, captions, published.Path());
+    const auto file = target / "missing" / "list.csv";
+    Tabloom nowhere({"--export-csv", PathArgument(file), FolderArgument(published)});
+    EXPECT_EQ(nowhere.ExitCode(), 1);
+    EXPECT_EQ(nowhere.StandardError().toStdString(), "tabloom: The records could not be saved as " + file.string() + ": No such file or directory\n");
+
+    WriteFile(published / "db.xml", "<db><oops/></db>");
+    Tabloom unreadable({"--export-csv", PathArgument(target / "list.csv"), FolderArgument(published)});
+    EXPECT_EQ(unreadable.ExitCode(), 1);
+    EXPECT_TRUE(unreadable.StandardError().startsWith("tabloom: Tabloom cannot read " + PathArgument(published / "db.xml") + " at line 1"))
+        << unreadable.StandardError().toStdString();
+    EXPECT_TRUE(FilesIn(target.Path()).empty());
+}
+
+TEST(TableHelpTest, HelpDescribesPublishingATableAndExportingCsv)
+{
+    Tabloom help({"--help"});
+    EXPECT_EQ(help.ExitCode(), 0);
+    const QString helpText = help.StandardOutput();
+    for (const char* option : {"--publish <FILE>", "--columns <LIST>", "--delimiter <D>", "--encoding <E>", "--export-csv <FILE>"})
+        EXPECT_TRUE(helpText.contains(option)) << option;
+    for (const char* description : {"a CSV or tab-separated file whose first row gives the category names",
+                                    "comma, semicolon or tab", "UTF-8, Windows-1252, ISO-8859-15 or UTF-16",
+                                    "the category names first, UTF-8 with a byte-order mark, commas, CR LF"})
+        EXPECT_TRUE(helpText.simplified().contains(description)) << description;
+}
+
+} // namespace
