@@ -139,6 +139,61 @@ TEST_F(ViewInBrowserTest, BrowserThatCannotStartLeavesTheAddressToOpenByHand)
     EXPECT_TRUE(page.contains(kEmulationElement));
 }
 
+// With a record added after the last Finish, View in Browser asks which page to show.
+struct UnpublishedViewCase
+{
+    const char* name;
+    const char* answer;
+    int pagesOpened;
+    bool newRecordPublished;
+};
+
+void PrintTo(const UnpublishedViewCase& viewCase, std::ostream* out)
+{
+    *out << viewCase.name;
+}
+
+class UnpublishedViewTest : public ViewInBrowserTest, public testing::WithParamInterface<UnpublishedViewCase>
+{
+};
+
+TEST_P(UnpublishedViewTest, AsksWhetherToFinishFirst)
+{
+    const UnpublishedViewCase& c = GetParam();
+    BrowserStandIn browser;
+    QByteArray page;
+    driver.OnQuestion(c.answer);
+    Run([&](QWidget* window) {
+        AddRecord(window, {"Ann", "Elm", "", ""});
+        user::Click(window, IDC_FINISH);
+        AddRecord(window, {"Bob", "Oak", "", ""});
+        ChooseViewInBrowser(driver, window, [](QWidget* w) { user::Press(w, Qt::Key_F10, Qt::ShiftModifier); });
+        if (!browser.openedUrls.isEmpty()) {
+            const QUrl records = browser.openedUrls.back().resolved(QUrl(QStringLiteral("db.xml")));
+            QTcpSocket socket;
+            socket.connectToHost(records.host(), static_cast<quint16>(records.port()));
+            socket.write("GET " + records.path().toLatin1() + " HTTP/1.1\r\nHost: " + records.authority().toLatin1() + "\r\n\r\n");
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                page += socket.readAll();
+                return page.endsWith("</db>");
+            }, 10'000));
+        }
+    });
+    // A question about closing may follow; the first is this test's.
+    ASSERT_FALSE(driver.questions().isEmpty());
+    EXPECT_EQ(driver.questions()[0], "The list has changes that are not published yet; the browser shows the page of the last Finish.");
+    EXPECT_EQ(browser.openedUrls.size(), c.pagesOpened);
+    EXPECT_EQ(ReadFile(folder.Path() / "db.xml").find("Bob") != std::string::npos, c.newRecordPublished);
+    if (c.pagesOpened > 0)
+        EXPECT_EQ(page.contains("<fld1>Bob</fld1>"), c.newRecordPublished);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, UnpublishedViewTest,
+                         testing::Values(UnpublishedViewCase{"FinishAndView", "&Finish and View", 1, true},
+                                         UnpublishedViewCase{"ViewTheLastPublishedPage", "&View the Last Published Page", 1, false},
+                                         UnpublishedViewCase{"Cancel", "Cancel", 0, false}),
+                         [](const testing::TestParamInfo<UnpublishedViewCase>& info) { return info.param.name; });
+
 // Opened on a folder, the window serves that folder, not the current one.
 TEST(ViewInBrowserFolderTest, ServesTheFolderTheWindowWasOpenedOn)
 {

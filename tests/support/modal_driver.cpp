@@ -139,14 +139,16 @@ void ModalDriver::AnswerQuestion(QMessageBox* box)
         return found == buttons.end() ? nullptr : *found;
     };
     QAbstractButton* answer = nullptr;
+    bool escape = false;
     if (!m_answers.empty()) {
-        answer = buttonWithText(m_answers.front());
-        EXPECT_NE(answer, nullptr) << "no button \"" << m_answers.front().toStdString() << "\" in: " << box->text().toStdString();
+        escape = m_answers.front().isEmpty();
+        answer = escape ? nullptr : buttonWithText(m_answers.front());
+        EXPECT_TRUE(escape || answer) << "no button \"" << m_answers.front().toStdString() << "\" in: " << box->text().toStdString();
         m_answers.pop_front();
     } else if (!m_standingAnswer.isEmpty()) {
         answer = buttonWithText(m_standingAnswer);
     }
-    if (!answer)
+    if (!answer && !escape)
         ADD_FAILURE() << "a question was left unanswered: " << box->text().toStdString();
     QMetaObject::invokeMethod(
         this,

@@ -40,7 +40,8 @@ public:
 
     void OnDialog(const QString& caption, Action action);
     void OnMenu(Action action);
-    // The button, by its text with its "&", that answers the next question.
+    // The button, by its text with its "&", that answers the next question; an empty answer is
+    // Escape.
     void OnQuestion(const QString& answer);
     // The answer to questions that no OnQuestion answers, where the box has that button.
     void SetStandingAnswer(const QString& answer);
