@@ -356,7 +356,7 @@ void CTabloomDlg::ShowFolderInTitle()
     const res::DialogTemplate* dialogTemplate = res::FindDialogTemplate(IDD_TABLOOM_DIALOG);
     if (m_folder.empty() || !GetWindow() || !dialogTemplate)
         return;
-    const QString caption = QString::fromUtf8(dialogTemplate->caption.data(), static_cast<qsizetype>(dialogTemplate->caption.size()));
+    const QString caption = FromUtf8(dialogTemplate->caption);
     const QDir folder(FolderPath());
     const QString name = folder.dirName().isEmpty() ? QDir::toNativeSeparators(folder.absolutePath()) : folder.dirName();
     GetWindow()->setWindowTitle(LoadString(IDS_WINDOW_TITLE, {caption, name}));

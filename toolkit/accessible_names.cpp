@@ -1,6 +1,7 @@
 #include "accessible_names.h"
 
 #include "control_factory.h"
+#include "string_resources.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -11,11 +12,6 @@
 namespace {
 
 using Sources = std::array<QPointer<QWidget>, 2>;
-
-QString FromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A label's or an edit's text as a part of a name: "Category:" gives "Category", " 2:" gives "2".
 QString NamePart(const QWidget* source)

@@ -16,7 +16,7 @@ constexpr char kControlIdProperty[] = "controlId";
 
 QString TextOf(const res::ControlTemplate& control)
 {
-    return QString::fromUtf8(control.text.data(), static_cast<qsizetype>(control.text.size()));
+    return FromUtf8(control.text);
 }
 
 Qt::FocusPolicy FocusPolicyOf(const res::ControlTemplate& control)

@@ -6,6 +6,7 @@
 #include "dialog_window.h"
 #include "keyboard_return.h"
 #include "menu.h"
+#include "string_resources.h"
 #include "res/dialog_templates.h"
 #include "res/resource.h"
 
@@ -15,11 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-QString FromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QRect RectOf(const res::ControlTemplate& control)
 {

@@ -10,10 +10,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+QString FromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 QString LoadString(unsigned id)
 {
-    const std::string_view text = res::LoadResourceString(id);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return FromUtf8(res::LoadResourceString(id));
 }
 
 QString LoadString(unsigned id, const QStringList& arguments)
@@ -23,7 +27,7 @@ QString LoadString(unsigned id, const QStringList& arguments)
     for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
         if (piece > 0)
             text += piece <= static_cast<std::size_t>(arguments.size()) ? arguments[piece - 1] : QStringLiteral("%s");
-        text += QString::fromUtf8(pieces[piece].data(), static_cast<qsizetype>(pieces[piece].size()));
+        text += FromUtf8(pieces[piece]);
     }
     return text;
 }

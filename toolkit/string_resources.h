@@ -4,6 +4,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <string_view>
+
+// UTF-8 text, as the program's resources hold it, as a QString.
+QString FromUtf8(std::string_view text);
+
 // A string-table entry; a missing id gives an empty string.
 QString LoadString(unsigned id);
 // The same with its placeholders filled by the arguments in order, each copied in as it is;
