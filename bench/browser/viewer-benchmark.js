@@ -12,6 +12,7 @@
 // With --saved (and TABLOOM_BINARY naming the tabloom program), the page measured is the one
 // `tabloom --export-page` saves, and it and both anchors are opened from disk.
 'use strict';
+/* global nextPaint, idled -- the page's own, defined by MEASURING_SCRIPT */
 
 const fs = require('node:fs');
 const path = require('node:path');

@@ -1,0 +1,194 @@
+    // ---------------------------------------------------------------------------------------
+    // 3. WD-xsl
+    //
+    // A stylesheet whose root is a literal result element is a template for the node it is
+    // applied to. Inside it: literal elements and text are copied (white-space-only text is
+    // not), xsl:for-each repeats its content for each node that select gives, in the order of
+    // its order-by keys ("+ name" ascending, "- name" descending, separated by ";"), and
+    // xsl:value-of writes the text of the first node its select gives. Keys are compared as
+    // strings, code unit by code unit; equal keys keep document order.
+    //
+    // A stylesheet is compiled once into writers: functions that append the markup their part
+    // of the template makes for a context node to a list of strings. The browser's XML parser
+    // reads the list back as one document, which is several times faster than building the
+    // result node by node. A compiled stylesheet serves until its document changes.
+    // ---------------------------------------------------------------------------------------
+
+    const XMLNS_NAMESPACE = 'http://www.w3.org/2000/xmlns/';
+    const XML_NAMESPACE = 'http://www.w3.org/XML/1998/namespace';
+    const compiledStylesheets = new WeakMap();
+    const documentVersions = new WeakMap();
+
+    function transform(sourceNative, stylesheetRoot) {
+        if (stylesheetRoot.namespaceURI === XSL_NAMESPACE) {
+            throw new LegacyError('WD-xsl: only a literal result element is supported as the stylesheet root, not xsl:'
+                + stylesheetRoot.localName);
+        }
+        const markup = ['<result>'];
+        compiledStylesheet(stylesheetRoot)(sourceNative, markup);
+        markup.push('</result>');
+        const output = new DOMParser().parseFromString(markup.join(''), 'text/xml');
+        const holder = output.documentElement;
+        if (holder.localName !== 'result' || output.getElementsByTagNameNS('*', 'parsererror').length) {
+            throw new LegacyError('WD-xsl: the stylesheet makes markup that is not well-formed');
+        }
+        const produced = childElements(holder, '*');
+        if (produced.length !== 1 || holder.childNodes.length !== 1) {
+            throw new LegacyError('WD-xsl: the stylesheet must produce exactly one root element');
+        }
+        return produced[0];
+    }
+
+    function compiledStylesheet(root) {
+        const version = documentVersions.get(root.ownerDocument) || 0;
+        const compiled = compiledStylesheets.get(root);
+        if (compiled && compiled.version === version) {
+            return compiled.writer;
+        }
+        const writer = compileNode(root, new Map()) || (() => {});
+        compiledStylesheets.set(root, { version, writer });
+        return writer;
+    }
+
+    const TEXT_ESCAPES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '\r': '&#13;', '"': '&quot;', '\t': '&#9;', '\n': '&#10;' };
+
+    function escapeText(text) {
+        return text.replace(/[&<>\r]/g, (character) => TEXT_ESCAPES[character]);
+    }
+
+    function escapeAttribute(text) {
+        return text.replace(/[&<>"\t\n\r]/g, (character) => TEXT_ESCAPES[character]);
+    }
+
+    function compileChildren(templateNative, namespaces) {
+        return Array.from(templateNative.childNodes, (child) => compileNode(child, namespaces)).filter(Boolean);
+    }
+
+    // namespaces: the prefixes declared in the markup around the node ('' for the default).
+    function compileNode(templateNative, namespaces) {
+        if (templateNative.nodeType === Node.TEXT_NODE || templateNative.nodeType === Node.CDATA_SECTION_NODE) {
+            if (templateNative.data.trim() === '') {
+                return null;
+            }
+            const text = escapeText(templateNative.data);
+            return (contextNative, markup) => markup.push(text);
+        }
+        if (templateNative.nodeType !== Node.ELEMENT_NODE) {
+            return null;
+        }
+        if (templateNative.namespaceURI === XSL_NAMESPACE) {
+            return compileInstruction(templateNative, namespaces);
+        }
+        const inside = new Map(namespaces);
+        const declarations = [];
+        const declare = (prefix, namespace) => {
+            if (prefix === 'xml' || (inside.get(prefix) || '') === namespace) {
+                return;
+            }
+            if (declarations.some((declared) => declared.prefix === prefix)) {
+                throw new LegacyError('WD-xsl: the prefix "' + prefix + '" stands for two namespaces in one literal element');
+            }
+            inside.set(prefix, namespace);
+            declarations.push({ prefix, namespace });
+        };
+        declare(templateNative.prefix || '', templateNative.namespaceURI || '');
+        const attributes = [];
+        for (const attribute of templateNative.attributes) {
+            if (attribute.namespaceURI === XMLNS_NAMESPACE) {
+                continue;
+            }
+            if (attribute.namespaceURI && attribute.namespaceURI !== XML_NAMESPACE) {
+                declare(attribute.prefix, attribute.namespaceURI);
+            }
+            attributes.push(' ' + attribute.name + '="' + escapeAttribute(attribute.value) + '"');
+        }
+        const start = '<' + templateNative.nodeName
+            + declarations.map(({ prefix, namespace }) => ' xmlns' + (prefix ? ':' + prefix : '') + '="' + escapeAttribute(namespace) + '"').join('')
+            + attributes.join('') + '>';
+        const end = '</' + templateNative.nodeName + '>';
+        const children = compileChildren(templateNative, inside);
+        return (contextNative, markup) => {
+            markup.push(start);
+            for (const child of children) {
+                child(contextNative, markup);
+            }
+            markup.push(end);
+        };
+    }
+
+    // An instruction the emulation cannot run throws when it is reached, not before.
+    function compileInstruction(instruction, namespaces) {
+        const select = instruction.getAttribute('select');
+        try {
+            switch (instruction.localName) {
+            case 'for-each': {
+                if (select === null) {
+                    throw new LegacyError('WD-xsl: xsl:for-each needs a select attribute');
+                }
+                const steps = parsePattern(select);
+                const keys = orderKeys(instruction.getAttribute('order-by'));
+                const children = compileChildren(instruction, namespaces);
+                return (contextNative, markup) => {
+                    for (const node of sortByKeys(selectNodes(contextNative, steps), keys)) {
+                        for (const child of children) {
+                            child(node, markup);
+                        }
+                    }
+                };
+            }
+            case 'value-of': {
+                const steps = select === null ? null : parsePattern(select);
+                return (contextNative, markup) => {
+                    const found = steps ? firstSelected(contextNative, steps) : contextNative;
+                    if (found) {
+                        markup.push(escapeText(textOf(found)));
+                    }
+                };
+            }
+            default:
+                throw new LegacyError('WD-xsl: xsl:' + instruction.localName + ' is not supported');
+            }
+        } catch (error) {
+            if (!(error instanceof LegacyError)) {
+                throw error;
+            }
+            return () => {
+                throw error;
+            };
+        }
+    }
+
+    function orderKeys(orderBy) {
+        if (orderBy === null || orderBy.trim() === '') {
+            return [];
+        }
+        return orderBy.split(';').map((key) => {
+            const match = /^\s*([+-]?)\s*(.+?)\s*$/.exec(key);
+            if (!match) {
+                throw new LegacyError('WD-xsl: order-by "' + orderBy + '" has an empty key');
+            }
+            return { direction: match[1] === '-' ? -1 : 1, steps: parsePattern(match[2]) };
+        });
+    }
+
+    function sortByKeys(nodes, keys) {
+        if (keys.length === 0) {
+            return nodes;
+        }
+        const keyText = (node, key) => {
+            const found = firstSelected(node, key.steps);
+            return found ? textOf(found) : '';
+        };
+        const rows = nodes.map((node) => ({ node, values: keys.map((key) => keyText(node, key)) }));
+        rows.sort((left, right) => {
+            for (let index = 0; index < keys.length; index++) {
+                const a = left.values[index];
+                const b = right.values[index];
+                if (a !== b) {
+                    return (a < b ? -1 : 1) * keys[index].direction;
+                }
+            }
+            return 0;
+        });
+        return rows.map((row) => row.node);
+    }
