@@ -6,7 +6,10 @@
     // not), xsl:for-each repeats its content for each node that select gives, in the order of
     // its order-by keys ("+ name" ascending, "- name" descending, separated by ";"), and
     // xsl:value-of writes the text of the first node its select gives. Keys are compared as
-    // strings, code unit by code unit; equal keys keep document order.
+    // the engines of that line compared text, by the system's locale: here with the browser's
+    // collation for the page's language (or the browser's own), case and accents after the
+    // letters, hyphens and apostrophes ignored at first so that "co-op" sorts beside "coop",
+    // never as numbers; equal keys keep document order.
     //
     // A stylesheet is compiled once into writers: functions that append the markup their part
     // of the template makes for a context node to a list of strings. The browser's XML parser
@@ -171,24 +174,55 @@
         });
     }
 
+    const IGNORED_AT_FIRST = /[-'\u2010\u2011\u2019]/g;
+
+    function keyCollator() {
+        const options = { usage: 'sort', numeric: false };
+        try {
+            return new Intl.Collator(document.documentElement.lang || [], options);
+        } catch (malformedLanguage) {
+            return new Intl.Collator([], options);
+        }
+    }
+
+    // Each distinct key text gets a rank, equal ranks for texts the collation finds equal, so
+    // that the records are sorted by numbers and the collation is asked once per pair of
+    // distinct texts at most.
+    function keyRanks(texts, compare) {
+        const distinct = Array.from(new Set(texts), (text) => ({ text, first: text.replace(IGNORED_AT_FIRST, '') }));
+        const order = (left, right) => compare(left.first, right.first) || compare(left.text, right.text);
+        distinct.sort(order);
+        const ranks = new Map();
+        distinct.forEach((key, index) => {
+            const rank = index > 0 && order(distinct[index - 1], key) === 0 ? ranks.get(distinct[index - 1].text) : index;
+            ranks.set(key.text, rank);
+        });
+        return ranks;
+    }
+
     function sortByKeys(nodes, keys) {
         if (keys.length === 0) {
             return nodes;
         }
+        const compare = keyCollator().compare;
         const keyText = (node, key) => {
             const found = firstSelected(node, key.steps);
             return found ? textOf(found) : '';
         };
-        const rows = nodes.map((node) => ({ node, values: keys.map((key) => keyText(node, key)) }));
-        rows.sort((left, right) => {
-            for (let index = 0; index < keys.length; index++) {
-                const a = left.values[index];
-                const b = right.values[index];
-                if (a !== b) {
-                    return (a < b ? -1 : 1) * keys[index].direction;
+        const texts = keys.map((key) => nodes.map((node) => keyText(node, key)));
+        const ranks = texts.map((column) => {
+            const rankOf = keyRanks(column, compare);
+            return column.map((text) => rankOf.get(text));
+        });
+        const order = nodes.map((node, index) => index);
+        order.sort((left, right) => {
+            for (let key = 0; key < keys.length; key++) {
+                const difference = ranks[key][left] - ranks[key][right];
+                if (difference !== 0) {
+                    return difference * keys[key].direction;
                 }
             }
             return 0;
         });
-        return rows.map((row) => row.node);
+        return order.map((index) => nodes[index]);
     }

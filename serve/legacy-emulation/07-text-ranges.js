@@ -5,8 +5,11 @@
     // string: white space runs count as one blank, and a line break stands between blocks,
     // table cells and at BR, so no match crosses them. Form fields, scripts and islands hold no
     // page text. Positions are offsets into that string; a bookmark records them, so it keeps
-    // its place only while the page text stays the same. Searches ignore case unless flag 4 is
-    // given; flag 2 asks for whole words, flag 1 searches backwards.
+    // its place only while the page text stays the same. As in the old engine, a search ignores
+    // what its flags do not ask to match: case (4), diacritical marks (536870912), Kashida
+    // (1073741824) and the Hamza or Madda on an Alef (2147483648); canonical and compatibility
+    // equivalents always match ("ﬁ" and "fi"). Flag 2 asks for whole words, flag 1 searches
+    // backwards.
     // ---------------------------------------------------------------------------------------
 
     const SKIPPED_ELEMENTS = new Set(['SCRIPT', 'STYLE', 'XML', 'TEXTAREA', 'SELECT', 'INPUT', 'NOSCRIPT', 'TEMPLATE']);
@@ -15,7 +18,132 @@
     const MATCH_BACKWARDS = 1;
     const MATCH_WHOLE_WORD = 2;
     const MATCH_CASE = 4;
+    const MATCH_DIACRITICS = 536870912;
+    const MATCH_KASHIDA = 1073741824;
+    const MATCH_ALEF_HAMZA = 2147483648;
+    const FOLDING_FLAGS = MATCH_CASE | MATCH_DIACRITICS | MATCH_KASHIDA | MATCH_ALEF_HAMZA;
     const BLANK = /\s/;
+    const RECORDS_DRAWN_BY_THE_WALK = 32;
+
+    // A character with the marks that follow it folds as a whole: to its compatibility
+    // decomposition, then without what the search does not match. The Hamza and Madda on an
+    // Alef are marks of their own flag, whatever the flag for the other marks says.
+    function foldCharacter(character, options) {
+        let folded = character.normalize('NFKD');
+        if ((options & MATCH_CASE) === 0) {
+            folded = folded.toLowerCase();
+        }
+        if ((options & MATCH_ALEF_HAMZA) === 0) {
+            folded = folded.replace(/\u0671/g, '\u0627').replace(/\u0627[\u0653-\u0655]+/g, '\u0627');
+        }
+        if ((options & MATCH_DIACRITICS) === 0) {
+            folded = (options & MATCH_ALEF_HAMZA) === 0 ? folded.replace(/\p{M}/gu, '')
+                : folded.replace(/(\u0627[\u0653-\u0655]+)|\p{M}/gu, (mark, alef) => alef || '');
+        }
+        if ((options & MATCH_KASHIDA) === 0) {
+            folded = folded.replace(/\u0640/g, '');
+        }
+        return folded;
+    }
+
+    // Text as a search with some flags compares it, and where each folded offset came from.
+    // Most characters fold to as many code units as they had; the others are kept as segments
+    // (folded offset and length, original offset and length), in order, and offsets between
+    // them differ by a constant.
+    class FoldedText {
+        constructor(options) {
+            this.options = options;
+            this.text = '';
+            this.consumed = 0;
+            this.segments = [];
+        }
+
+        // Folds the original text up to end, which must not cut a character from its marks.
+        extend(original, end) {
+            if (end <= this.consumed) {
+                return this;
+            }
+            const chunk = original.slice(this.consumed, end);
+            if (!/[^\0-\x7f]/.test(chunk)) {
+                this.text += (this.options & MATCH_CASE) === 0 ? chunk.toLowerCase() : chunk;
+            } else {
+                const characters = /[\0-\x7f]+|[^\0-\x7f]\p{M}*/gu;
+                for (let match = characters.exec(chunk); match; match = characters.exec(chunk)) {
+                    const piece = match[0];
+                    if (piece.charCodeAt(0) < 0x80) {
+                        this.text += (this.options & MATCH_CASE) === 0 ? piece.toLowerCase() : piece;
+                        continue;
+                    }
+                    const folded = foldCharacter(piece, this.options);
+                    if (folded.length !== piece.length) {
+                        this.segments.push({
+                            folded: this.text.length, foldedLength: folded.length,
+                            original: this.consumed + match.index, originalLength: piece.length,
+                        });
+                    }
+                    this.text += folded;
+                }
+            }
+            this.consumed = end;
+            return this;
+        }
+
+        // The last segment whose key is at most offset, or -1.
+        segmentAtOrBefore(key, offset) {
+            let low = 0;
+            let high = this.segments.length - 1;
+            let found = -1;
+            while (low <= high) {
+                const middle = (low + high) >> 1;
+                if (this.segments[middle][key] <= offset) {
+                    found = middle;
+                    low = middle + 1;
+                } else {
+                    high = middle - 1;
+                }
+            }
+            return found;
+        }
+
+        // The original offset where a match starting at a folded offset starts: after any
+        // characters that folded to nothing there.
+        originalStart(offset) {
+            const segment = this.segments[this.segmentAtOrBefore('folded', offset)];
+            if (!segment) {
+                return offset;
+            }
+            if (offset < segment.folded + segment.foldedLength) {
+                return segment.original;
+            }
+            return segment.original + segment.originalLength + offset - segment.folded - segment.foldedLength;
+        }
+
+        // The original offset where a match ending at a folded offset ends: with the marks and
+        // Kashidas that folded to nothing right after it.
+        originalEnd(offset) {
+            let index = this.segmentAtOrBefore('folded', offset);
+            while (index >= 0 && this.segments[index].folded === offset && this.segments[index].foldedLength > 0) {
+                index--;
+            }
+            const segment = this.segments[index];
+            if (!segment) {
+                return offset;
+            }
+            return segment.original + segment.originalLength + Math.max(0, offset - segment.folded - segment.foldedLength);
+        }
+
+        // The folded offset of an original one; inside a character, the end of its folding.
+        foldedOffset(offset) {
+            const segment = this.segments[this.segmentAtOrBefore('original', offset)];
+            if (!segment) {
+                return offset;
+            }
+            if (offset < segment.original + segment.originalLength) {
+                return offset === segment.original ? segment.folded : segment.folded + segment.foldedLength;
+            }
+            return segment.folded + segment.foldedLength + offset - segment.original - segment.originalLength;
+        }
+    }
 
     // The model of a root's text: the text, and the pieces it is made of, one per text node that
     // gives it characters, in order. A piece knows where it starts in the text and which offset
@@ -33,25 +161,32 @@
             this.joined = '';
             this.joinedChunks = 0;
             this.text = null;
-            this.foldedText = '';
+            this.foldings = new Map();
+            this.mayDraw = true;
+            this.waiting = false;
         }
 
         get done() {
             return this.text !== null;
         }
 
-        // Walks on while goOn() says so (asked every few hundred nodes), to the end at most.
-        advance(goOn) {
+        // Walks on while goOn() says so (asked every few hundred nodes), to the end at most, or
+        // until it waits for a filling table when mayDraw is false.
+        advance(goOn, mayDraw = true) {
             const walk = this.walk;
-            for (let count = 0; walk.length && (count % 256 !== 0 || goOn()); count++) {
-                const { node, leaving } = walk.pop();
-                if (leaving) {
+            this.mayDraw = mayDraw;
+            this.waiting = false;
+            for (let count = 0; walk.length && !this.waiting && (count % 256 !== 0 || goOn()); count++) {
+                const { node, leaving, drawing, next } = walk.pop();
+                if (drawing) {
+                    this.visitCopy(drawing, next);
+                } else if (leaving) {
                     this.addBreak();
                 } else {
                     this.visit(node);
                 }
             }
-            if (!walk.length && this.text === null) {
+            if (!walk.length && !this.waiting && this.text === null) {
                 this.text = this.textSoFar();
                 this.chunks = null;
             }
@@ -140,23 +275,51 @@
                 this.addBreak();
                 this.walk.push({ node, leaving: true });
             }
+            const drawing = drawingOfBody.get(node);
+            if (drawing && drawing.body === node && drawing.filling) {
+                this.walk.push({ drawing, next: 0 });
+                return;
+            }
             for (let child = node.lastChild; child; child = child.previousSibling) {
                 this.walk.push({ node: child, leaving: false });
             }
         }
 
-        // The text so far with case folded character by character, where that keeps its
-        // length, so that offsets stay the same. A character's halves are folded together.
-        folded() {
+        // A table that is still filling is walked copy by copy, each copy once its record is
+        // drawn: the walk draws the next records itself when it gets there first, or, when it
+        // may not (while the page idles), waits for the filling.
+        visitCopy(drawing, next) {
+            const perRecord = drawing.templates.length;
+            if (next >= drawing.drawn * perRecord) {
+                if (!this.mayDraw) {
+                    this.walk.push({ drawing, next });
+                    this.waiting = true;
+                    return;
+                }
+                drawMore(drawing, drawing.drawn + RECORDS_DRAWN_BY_THE_WALK);
+            }
+            if (next < drawing.drawn * perRecord) {
+                this.walk.push({ drawing, next: next + 1 });
+                const nodes = drawing.copies[next].nodes;
+                for (let index = nodes.length - 1; index >= 0; index--) {
+                    this.walk.push({ node: nodes[index], leaving: false });
+                }
+            }
+        }
+
+        // The text so far as a search with options compares it. Characters outside ASCII at
+        // the end wait for the rest of the page, which may hold marks that belong to them.
+        folded(options) {
+            const key = options & FOLDING_FLAGS;
+            if (!this.foldings.has(key)) {
+                this.foldings.set(key, new FoldedText(key));
+            }
             const text = this.textSoFar();
             let end = text.length;
-            if (!this.done && end > 0 && /[\uD800-\uDBFF]/.test(text[end - 1])) {
+            while (!this.done && end > 0 && text.charCodeAt(end - 1) >= 0x80) {
                 end--;
             }
-            if (this.foldedText.length < end) {
-                this.foldedText += foldCase(text.slice(this.foldedText.length, end));
-            }
-            return this.foldedText;
+            return this.foldings.get(key).extend(text, end);
         }
 
         // The DOM position of a text offset: just before its character, or after the last
@@ -201,6 +364,11 @@
     const TEXT_MODEL_SLICE = 8;
     const TEXT_MODEL_WAIT = 100;
     const textModelObserver = new MutationObserver((mutations) => forgetTextModelOn(mutations));
+    // The rows a filling table draws are walked by the model as they come.
+    ownDrawingObservers.push({
+        flush: () => forgetTextModelOn(textModelObserver.takeRecords()),
+        discard: () => textModelObserver.takeRecords(),
+    });
     const whenIdle = global.requestIdleCallback
         ? (work) => global.requestIdleCallback(work, { timeout: TEXT_MODEL_WAIT })
         : (work) => global.setTimeout(() => work({ timeRemaining: () => 0 }), TEXT_MODEL_WAIT);
@@ -229,7 +397,7 @@
             }
             const sliceEnd = performance.now() + TEXT_MODEL_SLICE;
             const goOn = () => deadline.timeRemaining() > 1 || performance.now() < sliceEnd;
-            if (textModel.advance(goOn).text === null) {
+            if (textModel.advance(goOn, false).text === null) {
                 textModelScheduled = true;
                 whenIdle(buildWhileIdle);
             }
@@ -246,17 +414,6 @@
 
     function normalizeNeedle(needle) {
         return String(needle).replace(/\s+/g, ' ');
-    }
-
-    // Characters whose lower case has another length stay as they are.
-    function foldCase(text) {
-        if (!/[^\0-\x7f]/.test(text)) {
-            return text.toLowerCase();
-        }
-        return text.replace(/[^\0-@[-\x7f]/gu, (character) => {
-            const lower = character.toLowerCase();
-            return lower.length === character.length ? lower : character;
-        });
     }
 
     function isWordCharacter(character) {
@@ -288,33 +445,32 @@
         }
 
         findText(searchText, count, flags) {
+            const options = Number(flags) || 0;
             const needle = normalizeNeedle(searchText);
-            if (needle === '') {
+            const wanted = new FoldedText(options & FOLDING_FLAGS).extend(needle, needle.length).text;
+            if (wanted === '') {
                 return false;
             }
             const model = this.model();
-            const options = Number(flags) || 0;
             const scope = this.searchScope(count === undefined ? DEFAULT_SEARCH_COUNT : Number(count));
             const backwards = scope.backwards || (options & MATCH_BACKWARDS) !== 0;
-            if (backwards) {
-                model.reach(scope.to);
-            }
-            const matchCase = (options & MATCH_CASE) !== 0;
-            const wanted = matchCase ? needle : foldCase(needle);
-            let from = scope.from;
+            model.reach(backwards ? scope.to : scope.from + 1);
+            let from = model.folded(options).foldedOffset(scope.from);
             for (;;) {
                 const text = model.textSoFar();
-                const haystack = matchCase ? text : model.folded();
+                const folded = model.folded(options);
+                const haystack = folded.text;
+                const complete = model.done && folded.consumed === text.length;
                 // Short of the end of the page, a match leaves one character after it for the
                 // whole-word check.
-                const to = Math.min(scope.to, model.done ? text.length : haystack.length - 1);
-                const at = this.matchIn(haystack, text, wanted, from, to - wanted.length, backwards, options);
+                const to = Math.min(folded.foldedOffset(Math.min(scope.to, text.length)), complete ? haystack.length : haystack.length - 1);
+                const at = this.matchIn(folded, text, wanted, from, to - wanted.length, backwards, options);
                 if (at >= 0) {
-                    this.start = at;
-                    this.end = at + wanted.length;
+                    this.start = folded.originalStart(at);
+                    this.end = folded.originalEnd(at + wanted.length);
                     return true;
                 }
-                if (backwards || model.done || scope.to <= to) {
+                if (backwards || complete || scope.to <= folded.originalStart(to)) {
                     return false;
                 }
                 from = Math.max(from, to - wanted.length + 1);
@@ -322,14 +478,16 @@
             }
         }
 
-        // Where wanted first stands in haystack between from and last (the last place it may
-        // start at), or -1.
-        matchIn(haystack, text, wanted, from, last, backwards, options) {
+        // Where wanted first stands in the folded text between from and last (the last place it
+        // may start at), or -1.
+        matchIn(folded, text, wanted, from, last, backwards, options) {
             if (last < from) {
                 return -1;
             }
+            const haystack = folded.text;
             const fits = (at) => (options & MATCH_WHOLE_WORD) === 0
-                || (!isWordCharacter(text[at - 1]) && !isWordCharacter(text[at + wanted.length]));
+                || (!isWordCharacter(text[folded.originalStart(at) - 1])
+                    && !isWordCharacter(text[folded.originalEnd(at + wanted.length)]));
             let at = backwards ? haystack.lastIndexOf(wanted, last) : haystack.indexOf(wanted, from);
             while (at >= from && at <= last) {
                 if (fits(at)) {
@@ -373,7 +531,9 @@
             const selection = global.getSelection();
             selection.removeAllRanges();
             const end = this.endOffset();
-            selection.addRange(domRangeFor(this.model().reach(end), this.start, end));
+            const range = domRangeFor(this.model().reach(end), this.start, end);
+            selection.addRange(range);
+            showRange(range);
         }
 
         getBookmark() {
@@ -393,6 +553,21 @@
             this.end = Number(match[2]);
             return true;
         }
+    }
+
+    // The old engine scrolled what it selected into view: a range wholly out of sight comes to
+    // the middle of the window, one partly in sight just into it.
+    function showRange(range) {
+        const node = range.startContainer;
+        const element = node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement;
+        const box = range.getBoundingClientRect();
+        const height = global.innerHeight;
+        const width = global.innerWidth;
+        if (!element || (box.top >= 0 && box.bottom <= height && box.left >= 0 && box.right <= width)) {
+            return;
+        }
+        const outOfSight = box.bottom <= 0 || box.top >= height || box.right <= 0 || box.left >= width;
+        element.scrollIntoView({ block: outOfSight ? 'center' : 'nearest', inline: 'nearest' });
     }
 
     function domRangeFor(model, start, end) {

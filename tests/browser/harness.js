@@ -217,14 +217,26 @@ class Viewer {
         });
     }
 
-    // timeout: how long a load may take, in milliseconds; 0 for no limit.
-    async open(url, { timeout = 30000 } = {}) {
+    // timeout: how long a load may take, in milliseconds; 0 for no limit. Unless filled is
+    // false, waits until the emulation has filled every bound table too.
+    async open(url, { timeout = 30000, filled = true } = {}) {
         this.alerts.length = 0;
         this.errors.length = 0;
         this.xmlReports.length = 0;
         this.requests.length = 0;
         await this.page.goto(url, { waitUntil: 'load', timeout });
+        if (filled) {
+            await this.untilFilled();
+        }
         return this;
+    }
+
+    // Waits while a bound table of the page is still filling.
+    async untilFilled() {
+        const filling = () => Array.from(document.querySelectorAll('table[datasrc]')).some((table) => table.readyState === 'interactive');
+        while (await this.evaluate(filling)) {
+            await new Promise((resolve) => setTimeout(resolve, 10));
+        }
     }
 
     // Waits until every error the page raised so far has arrived: Firefox reports them a moment
@@ -383,10 +395,11 @@ async function launchBrowser(name) {
 }
 
 // What the viewer page shows, read the same way for the served and the saved page: the table's
-// rows of cell texts, the sort buttons' captions, and where the selection is (its text and the
+// rows of cell texts once it has filled, the sort buttons' captions, and where the selection is (its text and the
 // table cell, row and column from 0, and character offset at which it starts; null when nothing
 // is selected).
-function tableRows(viewer) {
+async function tableRows(viewer) {
+    await viewer.untilFilled();
     return viewer.evaluate(() => Array.from(document.querySelectorAll('#table1 tbody tr'),
         (row) => Array.from(row.cells, (cell) => cell.textContent)));
 }
