@@ -11,10 +11,10 @@
     // letters, hyphens and apostrophes ignored at first so that "co-op" sorts beside "coop",
     // never as numbers; equal keys keep document order.
     //
-    // A stylesheet is compiled once into writers: functions that append the markup their part
-    // of the template makes for a context node to a list of strings. The browser's XML parser
-    // reads the list back as one document, which is several times faster than building the
-    // result node by node. A compiled stylesheet serves until its document changes.
+    // A stylesheet is compiled once into writers: functions that add what their part of the
+    // template makes for a context node to the result, a new document built from shallow copies
+    // of the literal elements, made once per stylesheet, and text nodes. A compiled stylesheet
+    // serves until its document changes.
     // ---------------------------------------------------------------------------------------
 
     const XMLNS_NAMESPACE = 'http://www.w3.org/2000/xmlns/';
@@ -27,19 +27,43 @@
             throw new LegacyError('WD-xsl: only a literal result element is supported as the stylesheet root, not xsl:'
                 + stylesheetRoot.localName);
         }
-        const markup = ['<result>'];
-        compiledStylesheet(stylesheetRoot)(sourceNative, markup);
-        markup.push('</result>');
-        const output = new DOMParser().parseFromString(markup.join(''), 'text/xml');
-        const holder = output.documentElement;
-        if (holder.localName !== 'result' || output.getElementsByTagNameNS('*', 'parsererror').length) {
-            throw new LegacyError('WD-xsl: the stylesheet makes markup that is not well-formed');
-        }
-        const produced = childElements(holder, '*');
-        if (produced.length !== 1 || holder.childNodes.length !== 1) {
+        const result = new ResultBuilder();
+        compiledStylesheet(stylesheetRoot)(sourceNative, result);
+        const produced = result.holder.firstChild;
+        if (!produced || produced.nodeType !== Node.ELEMENT_NODE || result.holder.childNodes.length !== 1) {
             throw new LegacyError('WD-xsl: the stylesheet must produce exactly one root element');
         }
-        return produced[0];
+        return produced;
+    }
+
+    // The result of a transform as the writers build it: elements as copies of prototypes, and
+    // text joined into one node where it follows text, as a parser would read it.
+    class ResultBuilder {
+        constructor() {
+            this.document = document.implementation.createDocument(null, null, null);
+            this.holder = this.document.createDocumentFragment();
+            this.parent = this.holder;
+        }
+
+        start(prototype) {
+            this.parent = this.parent.appendChild(this.document.importNode(prototype, false));
+        }
+
+        end() {
+            this.parent = this.parent.parentNode;
+        }
+
+        text(text) {
+            const last = this.parent.lastChild;
+            if (text === '') {
+                return;
+            }
+            if (last && last.nodeType === Node.TEXT_NODE) {
+                last.appendData(text);
+            } else {
+                this.parent.appendChild(this.document.createTextNode(text));
+            }
+        }
     }
 
     function compiledStylesheet(root) {
@@ -53,14 +77,10 @@
         return writer;
     }
 
-    const TEXT_ESCAPES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '\r': '&#13;', '"': '&quot;', '\t': '&#9;', '\n': '&#10;' };
-
-    function escapeText(text) {
-        return text.replace(/[&<>\r]/g, (character) => TEXT_ESCAPES[character]);
-    }
+    const ATTRIBUTE_ESCAPES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', '\t': '&#9;', '\n': '&#10;', '\r': '&#13;' };
 
     function escapeAttribute(text) {
-        return text.replace(/[&<>"\t\n\r]/g, (character) => TEXT_ESCAPES[character]);
+        return text.replace(/[&<>"\t\n\r]/g, (character) => ATTRIBUTE_ESCAPES[character]);
     }
 
     function compileChildren(templateNative, namespaces) {
@@ -73,8 +93,8 @@
             if (templateNative.data.trim() === '') {
                 return null;
             }
-            const text = escapeText(templateNative.data);
-            return (contextNative, markup) => markup.push(text);
+            const text = templateNative.data;
+            return (contextNative, result) => result.text(text);
         }
         if (templateNative.nodeType !== Node.ELEMENT_NODE) {
             return null;
@@ -105,17 +125,20 @@
             }
             attributes.push(' ' + attribute.name + '="' + escapeAttribute(attribute.value) + '"');
         }
-        const start = '<' + templateNative.nodeName
-            + declarations.map(({ prefix, namespace }) => ' xmlns' + (prefix ? ':' + prefix : '') + '="' + escapeAttribute(namespace) + '"').join('')
-            + attributes.join('') + '>';
-        const end = '</' + templateNative.nodeName + '>';
+        // The prototype is read from markup that declares every prefix in scope, as the result
+        // would.
+        const inScope = Array.from(inside, ([prefix, namespace]) => ({ prefix, namespace })).filter(({ namespace }) => namespace !== '');
+        const markup = '<' + templateNative.nodeName
+            + inScope.map(({ prefix, namespace }) => ' xmlns' + (prefix ? ':' + prefix : '') + '="' + escapeAttribute(namespace) + '"').join('')
+            + attributes.join('') + '/>';
+        const prototype = new DOMParser().parseFromString(markup, 'text/xml').documentElement;
         const children = compileChildren(templateNative, inside);
-        return (contextNative, markup) => {
-            markup.push(start);
+        return (contextNative, result) => {
+            result.start(prototype);
             for (const child of children) {
-                child(contextNative, markup);
+                child(contextNative, result);
             }
-            markup.push(end);
+            result.end();
         };
     }
 
@@ -131,20 +154,20 @@
                 const steps = parsePattern(select);
                 const keys = orderKeys(instruction.getAttribute('order-by'));
                 const children = compileChildren(instruction, namespaces);
-                return (contextNative, markup) => {
+                return (contextNative, result) => {
                     for (const node of sortByKeys(selectNodes(contextNative, steps), keys)) {
                         for (const child of children) {
-                            child(node, markup);
+                            child(node, result);
                         }
                     }
                 };
             }
             case 'value-of': {
                 const steps = select === null ? null : parsePattern(select);
-                return (contextNative, markup) => {
+                return (contextNative, result) => {
                     const found = steps ? firstSelected(contextNative, steps) : contextNative;
                     if (found) {
-                        markup.push(escapeText(textOf(found)));
+                        result.text(textOf(found));
                     }
                 };
             }
