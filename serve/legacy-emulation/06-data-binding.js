@@ -19,7 +19,7 @@
 
     const FIRST_ROWS = 16;
     const FILL_SLICE = 8;
-    const GROWTH = 4;
+    const GROWTH = 8;
     const ROWS_BETWEEN_CLOCK_READINGS = 16;
 
     // The drawing of each bound TBODY, for the text ranges, which walk a table that is still

@@ -164,6 +164,7 @@
             this.foldings = new Map();
             this.mayDraw = true;
             this.waiting = false;
+            this.plans = new Map();
         }
 
         get done() {
@@ -177,13 +178,13 @@
             this.mayDraw = mayDraw;
             this.waiting = false;
             for (let count = 0; walk.length && !this.waiting && (count % 256 !== 0 || goOn()); count++) {
-                const { node, leaving, drawing, next } = walk.pop();
+                const { node, leaving, drawing, next, plan } = walk.pop();
                 if (drawing) {
                     this.visitCopy(drawing, next);
                 } else if (leaving) {
                     this.addBreak();
                 } else {
-                    this.visit(node);
+                    this.visit(node, plan);
                 }
             }
             if (!walk.length && !this.waiting && this.text === null) {
@@ -258,7 +259,8 @@
             this.append(text);
         }
 
-        visit(node) {
+        // plan: how the node and its descendants display, where that is known without asking.
+        visit(node, plan) {
             if (node.nodeType === Node.TEXT_NODE) {
                 this.addTextNode(node);
                 return;
@@ -266,7 +268,7 @@
             if (node.nodeType !== Node.ELEMENT_NODE || SKIPPED_ELEMENTS.has(node.nodeName)) {
                 return;
             }
-            const display = global.getComputedStyle(node).display;
+            const display = plan ? plan.display : global.getComputedStyle(node).display;
             if (display === 'none') {
                 return;
             }
@@ -280,8 +282,10 @@
                 this.walk.push({ drawing, next: 0 });
                 return;
             }
+            const children = plan && plan.children.length === node.childNodes.length ? plan.children : [];
+            let index = node.childNodes.length - 1;
             for (let child = node.lastChild; child; child = child.previousSibling) {
-                this.walk.push({ node: child, leaving: false });
+                this.walk.push({ node: child, leaving: false, plan: children[index--] });
             }
         }
 
@@ -300,11 +304,31 @@
             }
             if (next < drawing.drawn * perRecord) {
                 this.walk.push({ drawing, next: next + 1 });
-                const nodes = drawing.copies[next].nodes;
-                for (let index = nodes.length - 1; index >= 0; index--) {
-                    this.walk.push({ node: nodes[index], leaving: false });
+                const copy = drawing.copies[next];
+                const plans = drawing.touched.has(copy) ? [] : this.displayPlans(drawing, copy);
+                for (let index = copy.nodes.length - 1; index >= 0; index--) {
+                    this.walk.push({ node: copy.nodes[index], leaving: false, plan: plans[index] });
                 }
             }
+        }
+
+        // The copies of a template display alike, so how their elements display is read from the
+        // first copy only: asking the browser for every element of a long table is what costs most
+        // in modelling it.
+        displayPlans(drawing, copy) {
+            const position = copy.index % drawing.templates.length;
+            if (!this.plans.has(drawing)) {
+                this.plans.set(drawing, []);
+            }
+            const plans = this.plans.get(drawing);
+            if (!plans[position]) {
+                const planOf = (node) => (node.nodeType !== Node.ELEMENT_NODE ? null : {
+                    display: SKIPPED_ELEMENTS.has(node.nodeName) ? 'none' : global.getComputedStyle(node).display,
+                    children: Array.from(node.childNodes, planOf),
+                });
+                plans[position] = copy.nodes.map(planOf);
+            }
+            return plans[position];
         }
 
         // The text so far as a search with options compares it. Characters outside ASCII at
