@@ -199,15 +199,23 @@
         return Math.min(inTable, low + 1);
     }
 
-    // Takes the copies from index on out of the table; they stay at hand to be filled again.
+    // Takes the copies from index on out of the table; they stay at hand to be filled again. The
+    // copies before index move to a new TBODY, which takes the old one's place: far less work for
+    // a browser than taking thousands of rows out one by one.
     function detachCopiesFrom(drawing, index) {
-        if (index < drawing.attached) {
-            const tail = document.createRange();
-            tail.setStartBefore(drawing.copies[index].nodes[0]);
-            tail.setEndAfter(drawing.body.lastChild);
-            tail.extractContents();
-            drawing.attached = index;
+        if (index >= drawing.attached) {
+            return;
         }
+        const kept = drawing.body.cloneNode(false);
+        for (const copy of drawing.copies.slice(0, index)) {
+            kept.append(...copy.nodes);
+        }
+        drawing.changes.disconnect();
+        drawing.table.replaceChild(kept, drawing.body);
+        drawing.body = kept;
+        drawingOfBody.set(kept, drawing);
+        drawing.changes.observe(kept, { attributes: true, childList: true, subtree: true });
+        drawing.attached = index;
     }
 
     // Fills the copies of the first records, which are in the table, with their records.
