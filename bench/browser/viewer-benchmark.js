@@ -1,9 +1,11 @@
 // How fast the published viewer page is with the legacy-browser emulation, side by side with two
 // anchors of the same rows and cell texts in the same run: a plain static HTML table (for the
 // load) and a page that keeps the rows in a JS array, sorts them with Array.prototype.sort and
-// rebuilds the tbody (for the sort). Load, sort and a search step are timed in the page from the
-// action to the next painted frame after every row is drawn; medians of the runs are printed
-// with their ratios to the anchors, for Chromium and Firefox ESR.
+// rebuilds the tbody (for the sort). Times run in the page from the action (the start of the
+// navigation, a click) to the painted frame that shows its result: the first rows and then all
+// rows of a load, the first screen and then all rows of a sort, a search step once the page has
+// idled, and a search for a word in the last row right after the load, while the table fills.
+// Medians of the runs are printed with their ratios to the anchors, for Chromium and Firefox ESR.
 //
 // Usage (after `npm ci --prefix tests/browser` and building the publish_folder target):
 //   TABLOOM_PUBLISH_TOOL=build-test/tests/browser/publish_folder node bench/browser/viewer-benchmark.js
@@ -12,6 +14,7 @@
 // With --saved (and TABLOOM_BINARY naming the tabloom program), the page measured is the one
 // `tabloom --export-page` saves, and it and both anchors are opened from disk.
 'use strict';
+/* global nextPaint, idled, tableFilled -- the page's own, defined by MEASURING_SCRIPT */
 
 const fs = require('node:fs');
 const path = require('node:path');
@@ -25,9 +28,10 @@ const STREETS = ['Analytical Row', 'Pascal Lane', 'Hopper Street', 'Turing Way',
 const TASTES = ['sweet', 'sour', 'bitter', 'mild', 'salty', 'umami', 'tart'];
 const SEARCH_WORD = 'quince';
 const SEARCH_EVERY = 97;
+const LAST_ROW_WORD = 'medlar';
 
 // Records a person might type: names, addresses, a word, now and then a link; every
-// SEARCH_EVERY-th record holds the search word.
+// SEARCH_EVERY-th record holds the search word, and the last one a word of its own.
 function makeRecords(count) {
     const records = [];
     for (let index = 0; index < count; index++) {
@@ -35,7 +39,8 @@ function makeRecords(count) {
         records.push([
             `${FIRST_NAMES[scrambled % FIRST_NAMES.length]} ${scrambled}`,
             `${(scrambled % 300) + 1} ${STREETS[index % STREETS.length]}`,
-            index % SEARCH_EVERY === 5 ? `${SEARCH_WORD} ${TASTES[index % TASTES.length]}` : TASTES[scrambled % TASTES.length],
+            index === count - 1 ? LAST_ROW_WORD
+                : index % SEARCH_EVERY === 5 ? `${SEARCH_WORD} ${TASTES[index % TASTES.length]}` : TASTES[scrambled % TASTES.length],
             index % 10 === 0 ? `http://example.org/${scrambled}` : '',
         ]);
     }
@@ -99,14 +104,36 @@ rebuild(records);
 `;
 }
 
-// Installed before every page: marks the first painted frame after the load event. A person
+// Installed before every page: stamps the painted frames that first show a row with text and
+// that show every row (after the load event, once no bound table is still filling). A person
 // types a word before searching: idled() waits for an idle period that nothing else used.
 const MEASURING_SCRIPT = `
 window.nextPaint = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
 window.idled = () => new Promise((resolve) => requestIdleCallback(function check(deadline) {
     if (deadline.timeRemaining() > 40) resolve(); else requestIdleCallback(check);
 }));
-addEventListener('load', () => nextPaint().then(() => { window.loadedAndPainted = performance.now(); }));
+window.tableFilled = () => {
+    const table = document.getElementById('table1');
+    return !table || table.readyState !== 'interactive';
+};
+let loaded = false;
+addEventListener('load', () => { loaded = true; });
+requestAnimationFrame(function watch() {
+    const table = document.getElementById('table1');
+    const firstRow = table && table.tBodies[0] && table.tBodies[0].rows[0];
+    const stamp = (name) => {
+        window[name] = null;
+        setTimeout(() => { window[name] = performance.now(); }, 0);
+    };
+    if (window.firstRowsPainted === undefined && firstRow && firstRow.textContent.trim() !== '') {
+        stamp('firstRowsPainted');
+    }
+    if (loaded && tableFilled()) {
+        stamp('allRowsPainted');
+        return;
+    }
+    requestAnimationFrame(watch);
+});
 `;
 
 async function waitFor(viewer, pageFunction) {
@@ -119,23 +146,31 @@ async function waitFor(viewer, pageFunction) {
     }
 }
 
+// The first rows and all rows painted, from the start of the navigation.
 async function measureLoad(viewer, url, rowCount) {
-    await viewer.open(url, { timeout: 0 });
-    const milliseconds = await waitFor(viewer, () => window.loadedAndPainted);
+    await viewer.open(url, { timeout: 0, filled: false });
+    const allRows = await waitFor(viewer, () => window.allRowsPainted);
+    const firstRows = await viewer.evaluate(() => window.firstRowsPainted);
     const rows = await viewer.evaluate(() => document.querySelectorAll('#table1 tbody tr').length);
     if (rows !== rowCount) {
         throw new Error(`${url} shows ${rows} rows, not ${rowCount}`);
     }
-    return milliseconds;
+    return { firstRows, allRows };
 }
 
-function measureSort(viewer, position) {
+// The first screen in the new order and all rows, from the click.
+async function measureSort(viewer, position) {
     return viewer.evaluate(async (index) => {
         const button = document.querySelectorAll('#table1 thead input, input[data-field]')[index];
         const start = performance.now();
         button.click();
         await nextPaint();
-        return performance.now() - start;
+        const firstScreen = performance.now() - start;
+        while (!tableFilled()) {
+            await nextPaint();
+        }
+        await nextPaint();
+        return { firstScreen, allRows: performance.now() - start };
     }, position);
 }
 
@@ -153,6 +188,24 @@ async function measureSearchStep(viewer, expectedAlerts) {
         throw new Error(`a search step selected "${selected}" with ${viewer.alerts.length} alerts`);
     }
     return milliseconds;
+}
+
+// A search for the word of the last row at the load event, while the table still fills; undefined
+// when the table had filled by then.
+async function measureSearchWhileFilling(viewer, url) {
+    await viewer.open(url, { timeout: 0, filled: false });
+    const measured = await viewer.evaluate(async (word) => {
+        const filling = !tableFilled();
+        document.getElementsByName('textbox')[0].value = word;
+        const start = performance.now();
+        document.getElementById('btnSearch').click();
+        await nextPaint();
+        return { filling, milliseconds: performance.now() - start, selected: String(window.getSelection()) };
+    }, LAST_ROW_WORD);
+    if (measured.selected !== LAST_ROW_WORD) {
+        throw new Error(`a search for the last row selected "${measured.selected}"`);
+    }
+    return measured.filling ? measured.milliseconds : undefined;
 }
 
 function median(values) {
@@ -178,22 +231,34 @@ async function benchmarkSize(browser, root, size, options) {
     fs.writeFileSync(path.join(folder, 'static.htm'), staticTable(records));
     fs.writeFileSync(path.join(folder, 'scripted.htm'), scriptedTable(records));
     const server = options.saved ? openFromDisk(folder) : await serveWithEmulation(folder, { emulation: options.emulation });
-    const times = { staticLoad: [], scriptedSort: [], load: [], sort: [], firstSearch: [], nextSearch: [] };
+    const times = {
+        staticFirstRows: [], staticLoad: [], scriptedSort: [], firstRows: [], load: [], sortFirstScreen: [], sort: [],
+        firstSearch: [], nextSearch: [], searchWhileFilling: [],
+    };
     try {
         for (let run = 0; run < options.runs; run++) {
             const button = run % 4;
             const viewer = await browser.newViewer();
             await viewer.addInitScript(MEASURING_SCRIPT);
             try {
-                times.staticLoad.push(await measureLoad(viewer, server.url('static.htm'), size));
+                const staticLoad = await measureLoad(viewer, server.url('static.htm'), size);
+                times.staticFirstRows.push(staticLoad.firstRows);
+                times.staticLoad.push(staticLoad.allRows);
                 await measureLoad(viewer, server.url('scripted.htm'), size);
-                times.scriptedSort.push(await measureSort(viewer, button));
-                times.load.push(await measureLoad(viewer, server.url('db.htm'), size));
+                times.scriptedSort.push((await measureSort(viewer, button)).allRows);
+                const load = await measureLoad(viewer, server.url('db.htm'), size);
+                times.firstRows.push(load.firstRows);
+                times.load.push(load.allRows);
                 if (size <= options.searchUpTo) {
                     times.firstSearch.push(await measureSearchStep(viewer, 0));
                     times.nextSearch.push(await measureSearchStep(viewer, 0));
                 }
-                times.sort.push(await measureSort(viewer, button));
+                const sort = await measureSort(viewer, button);
+                times.sortFirstScreen.push(sort.firstScreen);
+                times.sort.push(sort.allRows);
+                if (size <= options.searchUpTo) {
+                    times.searchWhileFilling.push(await measureSearchWhileFilling(viewer, server.url('db.htm')));
+                }
             } finally {
                 await viewer.close();
             }
@@ -217,11 +282,15 @@ function ratio(value, anchor) {
 }
 
 function report(browserName, size, medians) {
+    const versus = (value, anchor) => `${seconds(value)} vs ${seconds(anchor)}${ratio(value, anchor)}`;
     return `| ${browserName} | ${size.toLocaleString('en')} `
-        + `| ${seconds(medians.load)} vs ${seconds(medians.staticLoad)} static${ratio(medians.load, medians.staticLoad)} `
-        + `| ${seconds(medians.sort)} vs ${seconds(medians.scriptedSort)}${ratio(medians.sort, medians.scriptedSort)} `
+        + `| ${versus(medians.firstRows, medians.staticFirstRows)} `
+        + `| ${versus(medians.load, medians.staticLoad)} `
+        + `| ${seconds(medians.sortFirstScreen)}${ratio(medians.sortFirstScreen, medians.scriptedSort)} `
+        + `| ${versus(medians.sort, medians.scriptedSort)} `
         + `| ${seconds(medians.firstSearch)}${ratio(medians.firstSearch, medians.staticLoad)}, `
-        + `then ${seconds(medians.nextSearch)}${ratio(medians.nextSearch, medians.staticLoad)} |`;
+        + `then ${seconds(medians.nextSearch)}${ratio(medians.nextSearch, medians.staticLoad)} `
+        + `| ${seconds(medians.searchWhileFilling)}${ratio(medians.searchWhileFilling, medians.staticLoad)} |`;
 }
 
 async function main() {
@@ -241,9 +310,10 @@ async function main() {
         searchUpTo: Number(values['no-search-above']),
         saved: values.saved,
     };
-    console.log(`Medians of ${options.runs}; ratios to the static table's load, and for the sort to the sort in script.`);
-    console.log('| Browser | Records | Load | Sort | Search step: first, next (after the page idled) |');
-    console.log('|---|---|---|---|---|');
+    console.log(`Medians of ${options.runs}; ratios to the static table (first rows, all rows, search) and to the sort in script (sort).`);
+    console.log('| Browser | Records | First rows | All rows | Sort: first screen | Sort: all rows '
+        + '| Search step: first, next (after the page idled) | Search for the last row while filling |');
+    console.log('|---|---|---|---|---|---|---|---|');
     const root = makeTemporaryRoot();
     try {
         for (const browserName of values.browsers.split(',')) {

@@ -1,4 +1,5 @@
 #include "publish/publish.h"
+#include "serve/emulated_page.h"
 #include "tabloom_process.h"
 #include "tests/support/test_folder.h"
 
@@ -60,7 +61,7 @@ TEST_P(StopSignalTest, PrintsTheAddressFirstServesThePageAndEndsWithZero)
     ASSERT_TRUE(kUrlLine.match(url).hasMatch()) << url.toStdString() << tabloom.StandardError().toStdString();
     const QByteArray page = Fetch(QUrl(url), "db.htm");
     EXPECT_TRUE(page.startsWith("HTTP/1.1 200")) << page.left(100).toStdString();
-    EXPECT_TRUE(page.contains("<script src=\"legacy-emulation.js\"></script><SCRIPT"));
+    EXPECT_TRUE(page.contains(QByteArray(kEmulationElement) + "<SCRIPT"));
     EXPECT_TRUE(page.endsWith(QByteArray::fromStdString(ReadFile(published / "db.htm")).right(100)));
 
     tabloom.Signal(GetParam());

@@ -1,6 +1,6 @@
 // What the browser tests share: publishing a folder with the real publish tool, serving it
-// through the real `tabloom --view` (other pages through a small server that inserts the
-// emulation alike), and opening pages in Debian's headless Chromium (through playwright-core) and Firefox ESR (through puppeteer-core over WebDriver BiDi)
+// through the real `tabloom --view` (other pages through a small server that has the program's
+// own code insert the emulation), and opening pages in Debian's headless Chromium (through playwright-core) and Firefox ESR (through puppeteer-core over WebDriver BiDi)
 // behind one small interface, so that every test runs in both.
 'use strict';
 
@@ -19,10 +19,6 @@ function requireDriver(name) {
         throw new Error(`${name} is missing: run \`npm ci --prefix tests/browser\` first`, { cause: error });
     }
 }
-
-const EMULATION_FILE = path.join(__dirname, '..', '..', 'serve', 'legacy-emulation.js');
-const EMULATION_NAME = 'legacy-emulation.js';
-const EMULATION_ELEMENT = `<script src="${EMULATION_NAME}"></script>`;
 
 const BROWSERS = ['chromium', 'firefox'];
 
@@ -77,24 +73,34 @@ function publish(folder, records, captions) {
     return folder;
 }
 
-// Where the emulation goes into a page: right before the first element that runs a script,
-// a SCRIPT element or an element with an event-handler attribute; at the very start otherwise.
-function emulationPlace(page) {
-    const match = /<(?:script\b|[a-z][^\s>]*\s[^>]*?\bon[a-z]+\s*=)/i.exec(page);
-    return match ? match.index : 0;
+function emulatedPageTool() {
+    const tool = process.env.TABLOOM_EMULATED_PAGE_TOOL;
+    if (!tool) {
+        throw new Error('TABLOOM_EMULATED_PAGE_TOOL must name the emulated_page tool (ctest sets it)');
+    }
+    return tool;
 }
 
-function withEmulation(bytes) {
-    const page = bytes.toString('latin1');
-    const place = emulationPlace(page);
-    return Buffer.concat([bytes.subarray(0, place), Buffer.from(EMULATION_ELEMENT, 'latin1'), bytes.subarray(place)]);
+// The page with the emulation's element inserted by the program's own code, as its server does.
+function withEmulation(page) {
+    return execFileSync(emulatedPageTool(), ['page'], { input: page, maxBuffer: 1 << 30 });
 }
+
+// The emulation as the program carries it.
+function emulationScript() {
+    return execFileSync(emulatedPageTool(), ['script'], { maxBuffer: 1 << 30 });
+}
+
+// The element that loads the emulation, and the name under which it is fetched.
+const emulationElement = () => withEmulation(Buffer.alloc(0));
+const emulationName = () => /src="([^"]+)"/.exec(emulationElement().toString('latin1'))[1];
 
 // Serves the files of folder under a random token, every page with the emulation inserted and
-// the emulation itself (serve/legacy-emulation.js unless another file is named) beside them,
-// read from disk at every request. Gives `url(name)`.
-async function serveWithEmulation(folder, { emulation = EMULATION_FILE } = {}) {
+// the emulation itself (the program's own unless another file is named) beside them, read at
+// every request. Gives `url(name)`.
+async function serveWithEmulation(folder, { emulation } = {}) {
     const token = crypto.randomBytes(16).toString('base64url');
+    const scriptName = emulationName();
     const server = http.createServer((request, response) => {
         const { pathname } = new URL(request.url, 'http://localhost');
         const name = pathname.startsWith(`/${token}/`) ? decodeURIComponent(pathname.slice(token.length + 2)) : '';
@@ -102,15 +108,21 @@ async function serveWithEmulation(folder, { emulation = EMULATION_FILE } = {}) {
             response.writeHead(404).end();
             return;
         }
-        const file = name === EMULATION_NAME ? emulation : path.join(folder, name);
-        fs.readFile(file, (error, bytes) => {
+        const answer = (bytes) => {
+            const type = CONTENT_TYPES[path.extname(name)] || 'application/octet-stream';
+            const body = type === 'text/html' ? withEmulation(bytes) : bytes;
+            response.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-store' }).end(body);
+        };
+        if (name === scriptName && !emulation) {
+            answer(emulationScript());
+            return;
+        }
+        fs.readFile(name === scriptName ? emulation : path.join(folder, name), (error, bytes) => {
             if (error) {
                 response.writeHead(404).end();
                 return;
             }
-            const type = CONTENT_TYPES[path.extname(file)] || 'application/octet-stream';
-            const body = type === 'text/html' ? withEmulation(bytes) : bytes;
-            response.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-store' }).end(body);
+            answer(bytes);
         });
     });
     await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
@@ -205,14 +217,26 @@ class Viewer {
         });
     }
 
-    // timeout: how long a load may take, in milliseconds; 0 for no limit.
-    async open(url, { timeout = 30000 } = {}) {
+    // timeout: how long a load may take, in milliseconds; 0 for no limit. Unless filled is
+    // false, waits until the emulation has filled every bound table too.
+    async open(url, { timeout = 30000, filled = true } = {}) {
         this.alerts.length = 0;
         this.errors.length = 0;
         this.xmlReports.length = 0;
         this.requests.length = 0;
         await this.page.goto(url, { waitUntil: 'load', timeout });
+        if (filled) {
+            await this.untilFilled();
+        }
         return this;
+    }
+
+    // Waits while a bound table of the page is still filling.
+    async untilFilled() {
+        const filling = () => Array.from(document.querySelectorAll('table[datasrc]')).some((table) => table.readyState === 'interactive');
+        while (await this.evaluate(filling)) {
+            await new Promise((resolve) => setTimeout(resolve, 10));
+        }
     }
 
     // Waits until every error the page raised so far has arrived: Firefox reports them a moment
@@ -371,10 +395,11 @@ async function launchBrowser(name) {
 }
 
 // What the viewer page shows, read the same way for the served and the saved page: the table's
-// rows of cell texts, the sort buttons' captions, and where the selection is (its text and the
+// rows of cell texts once it has filled, the sort buttons' captions, and where the selection is (its text and the
 // table cell, row and column from 0, and character offset at which it starts; null when nothing
 // is selected).
-function tableRows(viewer) {
+async function tableRows(viewer) {
+    await viewer.untilFilled();
     return viewer.evaluate(() => Array.from(document.querySelectorAll('#table1 tbody tr'),
         (row) => Array.from(row.cells, (cell) => cell.textContent)));
 }
@@ -407,6 +432,8 @@ function makeTemporaryRoot() {
 
 module.exports = {
     BROWSERS,
+    emulationElement,
+    emulationScript,
     publish,
     exportPage,
     startServer,

@@ -21,6 +21,9 @@ const FILES = {
     'two-keys.xsl': `<db><xsl:for-each select="rec" order-by="+ a; - b" xmlns:xsl="${XSL}">`
         + '<rec><a><xsl:value-of select="a"/></a><b><xsl:value-of select="b"/></b></rec></xsl:for-each></db>',
     'apply.xsl': `<db xmlns:xsl="${XSL}"><xsl:apply-templates/></db>`,
+    'words.xml': '<db><rec><a>coop</a></rec><rec><a>Co-op</a></rec><rec><a>apple</a></rec><rec><a>Zebra</a></rec>'
+        + '<rec><a>\u00e9clair</a></rec></db>',
+    'descending.xsl': `<db><xsl:for-each select="rec" order-by="- a" xmlns:xsl="${XSL}"><a><xsl:value-of select="a"/></a></xsl:for-each></db>`,
     'sheet.xsl': `<xsl:stylesheet xmlns:xsl="${XSL}"><xsl:template match="/"/></xsl:stylesheet>`,
     'corners.htm': `<HTML><BODY>
 <![if IE 4]><span class=shown>ie4</span><![endif]>
@@ -35,11 +38,14 @@ const FILES = {
 <XML id=entities src="entities.xml"></XML>
 <XML id=absent src="absent.xml"></XML>
 <XML id=twoKeys src="two-keys.xsl"></XML>
+<XML id=words src="words.xml"></XML>
+<XML id=descending src="descending.xsl"></XML>
 <XML id=apply src="apply.xsl"></XML>
 <XML id=sheet src="sheet.xsl"></XML>
 <XML id=scratch></XML>
 <TABLE id=bound DATASRC="#scratch"><TR><TD><SPAN DATAFLD="a"></SPAN></TD><TD><INPUT DATAFLD="b"></TD></TR></TABLE>
 <P>One fish, two fish. Fishing <B>fi</B>sh.</P>
+<P>Cr&#xE8;me, Cre&#x300;me, &#xC5;ngstr&#xF6;m, &#xFB01;ne, &#xFF26;&#xFF35;&#xFF2C;&#xFF2C;, &#x643;&#x62A;&#x640;&#x640;&#x627;&#x628;, &#x623;&#x62D;&#x645;&#x62F;</P>
 <TABLE><TR><TD>left</TD><TD>right</TD></TR></TABLE>
 <INPUT NAME=single value=fish><INPUT NAME=twice><INPUT NAME=twice><INPUT NAME=alert>
 <SCRIPT>
@@ -264,6 +270,12 @@ for (const browserName of BROWSERS) {
             value: [3, [['a', '3'], ['a', '3']], 3],
         },
         {
+            name: 'order-by "- key" sorts in the browser\'s collation, descending, hyphens ignored at first',
+            body: `words.documentElement.transformNodeToObject(descending.documentElement, scratch.XMLDocument);
+                Array.from(scratch.XMLDocument.native.documentElement.children, (element) => element.textContent)`,
+            value: ['Zebra', '\u00e9clair', 'Co-op', 'coop', 'apple'],
+        },
+        {
             name: 'an XSL instruction other than for-each and value-of throws',
             body: 'records.documentElement.transformNodeToObject(apply.documentElement, scratch.XMLDocument)',
             error: 'LegacyError: WD-xsl: xsl:apply-templates is not supported',
@@ -288,6 +300,31 @@ for (const browserName of BROWSERS) {
         },
         { name: 'flag 2 matches whole words only', body: 'matches("fish", 2)', value: ['fish', 'fish', 'fish'] },
         { name: 'flag 4 matches case', body: 'matches("Fish", 4)', value: ['Fish'] },
+        {
+            name: 'without flag 536870912 diacritical marks are ignored, composed or not',
+            body: '[matches("creme", 0), matches("creme", 2), matches("ANGSTROM", 0)]',
+            value: [['Cr\u00e8me', 'Cre\u0300me'], ['Cr\u00e8me', 'Cre\u0300me'], ['\u00c5ngstr\u00f6m']],
+        },
+        {
+            name: 'with flag 536870912 diacritical marks count, and canonical equivalents match',
+            body: '[matches("creme", 536870912), matches("cre\\u0300me", 536870912), matches("CR\u00c8ME", 4 | 536870912)]',
+            value: [[], ['Cr\u00e8me', 'Cre\u0300me'], []],
+        },
+        {
+            name: 'compatibility equivalents match',
+            body: '[matches("fine", 0), matches("full", 4), matches("FULL", 4)]',
+            value: [['\ufb01ne'], [], ['\uff26\uff35\uff2c\uff2c']],
+        },
+        {
+            name: 'Kashida is ignored without flag 1073741824',
+            body: '[matches("\u0643\u062a\u0627\u0628", 0), matches("\u0643\u062a\u0627\u0628", 1073741824)]',
+            value: [['\u0643\u062a\u0640\u0640\u0627\u0628'], []],
+        },
+        {
+            name: 'the Hamza on an Alef is ignored without flag 2147483648, even where marks count',
+            body: '[0, 536870912, 2147483648].map((flags) => matches("\u0627\u062d\u0645\u062f", flags))',
+            value: [['\u0623\u062d\u0645\u062f'], ['\u0623\u062d\u0645\u062f'], []],
+        },
         { name: 'no match crosses table cells', body: '[matches("left right", 0), matches("leftright", 0)]', value: [[], []] },
         { name: 'an empty word is never found', body: 'matches("", 0)', value: [] },
         {

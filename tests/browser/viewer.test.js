@@ -9,7 +9,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 
 const {
-    BROWSERS, publish, startServer, startPlainServer, fileUrl, launchBrowser, makeTemporaryRoot,
+    BROWSERS, emulationElement, publish, startServer, startPlainServer, fileUrl, launchBrowser, makeTemporaryRoot,
     tableRows, sortButtonCaptions, selectionPlace,
 } = require('./harness');
 
@@ -298,7 +298,7 @@ for (const browserName of BROWSERS) {
                 const folder = publishNew([['Lemon', 'Yellow', '', '']], ['Fruit', 'Colour']);
                 const server = await serve(folder);
                 const served = Buffer.from(await (await fetch(server.url('db.htm'))).arrayBuffer());
-                const element = Buffer.from('<script src="legacy-emulation.js"></script>');
+                const element = emulationElement();
                 const onDisk = fs.readFileSync(path.join(folder, 'db.htm'));
                 const place = served.indexOf(element);
                 assert.deepEqual(Buffer.concat([served.subarray(0, place), served.subarray(place + element.length)]), onDisk);

@@ -2,6 +2,7 @@
 #include "publish/publish.h"
 #include "record_session.h"
 #include "res/resource.h"
+#include "serve/emulated_page.h"
 #include "tests/support/current_folder.h"
 #include "tests/support/modal_driver.h"
 #include "tests/support/user_actions.h"
@@ -33,8 +34,6 @@ public slots:
 };
 
 namespace {
-
-constexpr char kEmulationElement[] = "<script src=\"legacy-emulation.js\"></script>";
 
 // Fetches the page while the window's event loop serves it, as a browser would.
 QByteArray FetchPage(const QUrl& url)
