@@ -76,7 +76,10 @@ ImportPreviewDialog::ImportPreviewDialog(QWidget* parent, std::filesystem::path 
         m_columns[field] = new QComboBox;
         const QString label = LoadString(IDS_PREVIEW_FIELD, {QString::number(field + 1), m_fieldNames[field]});
         form->addRow(LabelFor(m_columns[field], label), m_columns[field]);
-        connect(m_columns[field], &QComboBox::currentIndexChanged, this, &ImportPreviewDialog::UpdatePreview);
+        connect(m_columns[field], &QComboBox::currentIndexChanged, this, [this, field](int index) {
+            m_choice[field] = static_cast<std::size_t>(std::max(index, 0));
+            UpdatePreview();
+        });
     }
     m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_preview->setAccessibleName(LoadString(IDS_PREVIEW_TABLE));
@@ -193,8 +196,8 @@ void ImportPreviewDialog::ShowReading()
     FillColumnChoices();
 }
 
-// Each field offers every column of the table, or none; a choice made before stays where the
-// table still has that column, and otherwise the fields take columns 1 to 4.
+// Each field offers every column of the table, or none; the column chosen shows where the table
+// has it, and none where it does not.
 void ImportPreviewDialog::FillColumnChoices()
 {
     const std::size_t columnCount = m_table ? m_table->cells.ColumnCount() : 0;
@@ -202,7 +205,6 @@ void ImportPreviewDialog::FillColumnChoices()
     for (std::size_t field = 0; field < m_columns.size(); ++field) {
         QComboBox* choice = m_columns[field];
         const QSignalBlocker blocker(choice);
-        const int before = choice->count() > 0 ? choice->currentIndex() : static_cast<int>(kFirstFourColumns[field]);
         choice->clear();
         choice->addItem(LoadString(IDS_PREVIEW_NO_COLUMN));
         for (std::size_t column = 1; column <= columnCount; ++column) {
@@ -210,7 +212,7 @@ void ImportPreviewDialog::FillColumnChoices()
             choice->addItem(named ? LoadString(IDS_PREVIEW_COLUMN_NAMED, {number, QString::fromStdString(std::string(m_table->cells.Cell(0, column - 1)))})
                                   : LoadString(IDS_PREVIEW_COLUMN, {number}));
         }
-        choice->setCurrentIndex(before < choice->count() ? before : 0);
+        choice->setCurrentIndex(m_choice[field] <= columnCount ? static_cast<int>(m_choice[field]) : 0);
     }
     UpdatePreview();
 }

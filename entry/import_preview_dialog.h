@@ -54,6 +54,8 @@ private:
     std::string m_bytes;
     std::array<QString, 4> m_fieldNames;
     std::optional<TableText> m_table;
+    // The columns the person chose, kept while a reading has fewer.
+    ColumnChoice m_choice = kFirstFourColumns;
     QComboBox* m_encoding;
     QComboBox* m_delimiter;
     QCheckBox* m_firstRowNames;

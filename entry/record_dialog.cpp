@@ -378,7 +378,10 @@ void CTabloomDlg::OnImportRecords()
     for (std::size_t position = 0; position < fieldNames.size(); ++position)
         fieldNames[position] = m_categoryFields[position].GetWindowText();
     ImportPreviewDialog preview(GetWindow(), path, std::get<std::string>(std::move(bytes)), fieldNames);
-    if (!preview.ReadGuessed() || preview.exec() != QDialog::Accepted)
+    const bool accepted = preview.ReadGuessed() && preview.exec() == QDialog::Accepted;
+    // Without a window manager nothing else gives the keyboard back to this window.
+    GetWindow()->activateWindow();
+    if (!accepted)
         return;
     auto* command = new QUndoCommand(LoadString(IDS_ACTION_IMPORT));
     new AppendRecordsCommand(m_recordList, AsListRows(preview.Records()), command->text(), command);
