@@ -64,6 +64,49 @@ void DeleteRecordCommand::undo()
     m_list.EnsureVisible(m_index);
 }
 
+EditCellCommand::EditCellCommand(CListCtrl& list, int index, int subItem, QString text)
+    : QUndoCommand(LoadString(IDS_ACTION_EDIT))
+    , m_list(list)
+    , m_index(index)
+    , m_subItem(subItem)
+    , m_text(std::move(text))
+{
+}
+
+void EditCellCommand::redo()
+{
+    m_before = m_list.GetItemText(m_index, m_subItem);
+    m_list.SetItemText(m_index, m_subItem, m_text);
+    m_list.EnsureVisible(m_index);
+}
+
+void EditCellCommand::undo()
+{
+    m_list.SetItemText(m_index, m_subItem, m_before);
+    m_list.EnsureVisible(m_index);
+}
+
+AppendRecordsCommand::AppendRecordsCommand(CListCtrl& list, std::vector<ListRow> rows, const QString& text, QUndoCommand* parent)
+    : QUndoCommand(text, parent)
+    , m_list(list)
+    , m_rows(std::move(rows))
+{
+}
+
+// The rows are handed to the list and taken back from it on undo, so that a large table is
+// never held twice.
+void AppendRecordsCommand::redo()
+{
+    m_first = m_list.GetItemCount();
+    m_list.AppendItems(std::exchange(m_rows, {}));
+    m_list.EnsureVisible(m_first);
+}
+
+void AppendRecordsCommand::undo()
+{
+    m_rows = m_list.TakeItemsFrom(m_first);
+}
+
 ClearAllCommand::ClearAllCommand(CListCtrl& list)
     : QUndoCommand(LoadString(IDS_ACTION_CLEAR_ALL))
     , m_list(list)
@@ -96,8 +139,8 @@ CategoryState StateAfterNames(const CategoryState& before, const std::array<QStr
     return after;
 }
 
-ChangeCategoryCommand::ChangeCategoryCommand(Apply apply, CategoryState before, CategoryState after)
-    : QUndoCommand(LoadString(IDS_ACTION_CHANGE_CATEGORY))
+ChangeCategoryCommand::ChangeCategoryCommand(Apply apply, CategoryState before, CategoryState after, QUndoCommand* parent)
+    : QUndoCommand(LoadString(IDS_ACTION_CHANGE_CATEGORY), parent)
     , m_apply(std::move(apply))
     , m_before(std::move(before))
     , m_after(std::move(after))

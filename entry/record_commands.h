@@ -42,6 +42,38 @@ private:
     ListRow m_row;
 };
 
+// A cell of a row given a new text, as committed in its editor where it stands.
+class EditCellCommand : public QUndoCommand
+{
+public:
+    EditCellCommand(CListCtrl& list, int index, int subItem, QString text);
+
+    void redo() override;
+    void undo() override;
+
+private:
+    CListCtrl& m_list;
+    int m_index;
+    int m_subItem;
+    QString m_text;
+    QString m_before;
+};
+
+// Rows appended after the last one in one step, as pasted or imported; text names the step.
+class AppendRecordsCommand : public QUndoCommand
+{
+public:
+    AppendRecordsCommand(CListCtrl& list, std::vector<ListRow> rows, const QString& text, QUndoCommand* parent = nullptr);
+
+    void redo() override;
+    void undo() override;
+
+private:
+    CListCtrl& m_list;
+    std::vector<ListRow> m_rows;
+    int m_first = 0;
+};
+
 class ClearAllCommand : public QUndoCommand
 {
 public:
@@ -76,7 +108,7 @@ class ChangeCategoryCommand : public QUndoCommand
 public:
     using Apply = std::function<void(const CategoryState&)>;
 
-    ChangeCategoryCommand(Apply apply, CategoryState before, CategoryState after);
+    ChangeCategoryCommand(Apply apply, CategoryState before, CategoryState after, QUndoCommand* parent = nullptr);
 
     void redo() override;
     void undo() override;

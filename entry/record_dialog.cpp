@@ -2,6 +2,7 @@
 
 #include "entry/about_dialog.h"
 #include "entry/folder_choice.h"
+#include "entry/import_preview_dialog.h"
 #include "toolkit/file_dialogs.h"
 #include "toolkit/menu.h"
 #include "toolkit/string_resources.h"
@@ -9,19 +10,26 @@
 #include "res/dialog_templates.h"
 #include "res/resource.h"
 #include "serve/emulated_page.h"
+#include "table/csv_text.h"
+#include "table/table_reader.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeySequence>
+#include <QMimeData>
 #include <QShortcut>
 #include <QWidget>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <new>
 #include <utility>
+#include <variant>
 
 namespace {
 
@@ -31,6 +39,48 @@ constexpr std::array kCategoryFieldIds = {IDC_CATEGORY1, IDC_CATEGORY2, IDC_CATE
 std::filesystem::path PathOf(const QString& folder)
 {
     return QFile::encodeName(QDir(folder).absolutePath()).toStdString();
+}
+
+// Keys that act while the control has the keyboard, and nowhere else.
+void ConnectKeys(QWidget* control, const QList<QKeySequence>& keys, const std::function<void()>& action)
+{
+    for (const QKeySequence& key : keys) {
+        auto* shortcut = new QShortcut(key, control);
+        shortcut->setContext(Qt::WidgetShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, control, action);
+    }
+}
+
+std::vector<ListRow> AsListRows(const std::vector<Record>& records)
+{
+    std::vector<ListRow> rows;
+    rows.reserve(records.size());
+    for (const Record& record : records) {
+        ListRow& row = rows.emplace_back();
+        for (std::size_t position = 0; position < row.size(); ++position)
+            row[position] = QString::fromStdString(record[position]);
+    }
+    return rows;
+}
+
+// Text that a spreadsheet would have copied as rows rather than as one cell: a tab, or a line
+// break before its last line end.
+bool LooksLikeRows(QString text)
+{
+    if (text.endsWith(u'\n'))
+        text.chop(text.endsWith(QStringLiteral("\r\n")) ? 2 : 1);
+    else if (text.endsWith(u'\r'))
+        text.chop(1);
+    return text.contains(u'\t') || text.contains(u'\n') || text.contains(u'\r');
+}
+
+QString DescribeClipboardFailure(const TableFailure& failure)
+{
+    const QString reason = QString::fromStdString(failure.reason);
+    if (!failure.position)
+        return LoadString(IDS_CLIPBOARD_CANNOT_READ, {reason});
+    return LoadString(IDS_CLIPBOARD_CANNOT_READ_AT,
+                      {QString::number(failure.position->line), QString::number(failure.position->column), reason});
 }
 
 } // namespace
@@ -73,6 +123,8 @@ bool CTabloomDlg::OnInitDialog()
     ApplyCategoryState(StateAfterNames(CategoryState {{}, {}, {true, true, false, false}}, m_categoryNames));
     m_recordList.AppendItems(std::exchange(m_publishedRows, {}));
     ConnectUndoStack();
+    m_recordList.OnCellEdited([this](int item, int subItem, const QString& text) { OnCellEdited(item, subItem, text); });
+    ConnectClipboard();
     MarkPublished();
     return true;
 }
@@ -137,6 +189,12 @@ void CTabloomDlg::OnSysCommand(unsigned id, std::intptr_t parameter)
     case IDM_FINISH_ELSEWHERE:
         OnFinishElsewhere();
         break;
+    case IDM_IMPORT_RECORDS:
+        OnImportRecords();
+        break;
+    case IDM_EXPORT_CSV:
+        OnExportRecords();
+        break;
     default:
         CDialog::OnSysCommand(id, parameter);
         break;
@@ -188,6 +246,60 @@ void CTabloomDlg::OnClearAll()
 void CTabloomDlg::OnFinish()
 {
     FinishInto(m_folder);
+}
+
+// A text committed unchanged is no step to undo.
+void CTabloomDlg::OnCellEdited(int item, int subItem, const QString& text)
+{
+    if (m_recordList.GetItemText(item, subItem) != text)
+        m_undoStack.push(new EditCellCommand(m_recordList, item, subItem, text));
+}
+
+// The clipboard's rows after the last one, as one step: CSV where the clipboard offers it, else
+// its text as spreadsheets copy rows.
+void CTabloomDlg::OnPasteRows()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return;
+    const QString csvType = QStringLiteral("text/csv");
+    const TableReading reading = data->hasFormat(csvType) ? ReadTable(data->data(csvType).toStdString())
+                                                          : ReadClipboardText(data->text().toStdString());
+    if (const auto* failure = std::get_if<TableFailure>(&reading)) {
+        AfxMessageBox(DescribeClipboardFailure(*failure));
+        return;
+    }
+    const auto* table = std::get_if<TableText>(&reading);
+    if (!table || table->cells.RowCount() == 0)
+        return;
+    m_undoStack.push(new AppendRecordsCommand(m_recordList, AsListRows(TakeRecords(table->cells, kFirstFourColumns, 0)),
+                                              LoadString(IDS_ACTION_PASTE)));
+}
+
+// The selected rows, as many columns as the list fills, as spreadsheets copy rows.
+void CTabloomDlg::OnCopyRows()
+{
+    std::vector<Record> rows;
+    for (const int item : m_recordList.GetSelectedItems()) {
+        Record& record = rows.emplace_back();
+        for (std::size_t subItem = 0; subItem < record.size(); ++subItem)
+            record[subItem] = m_recordList.GetItemText(item, static_cast<int>(subItem)).toStdString();
+    }
+    if (rows.empty())
+        return;
+    const std::string text = RecordsAsClipboardText(rows, ColumnsInUse(ReadCaptions(), rows));
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+bool CTabloomDlg::OnPasteIntoField()
+{
+    if (!LooksLikeRows(QGuiApplication::clipboard()->text()))
+        return false;
+    const int answer = AskQuestion(LoadString(IDS_PASTE_QUESTION),
+                                   {LoadString(IDS_PASTE_AS_RECORDS), LoadString(IDS_PASTE_INTO_FIELD), LoadString(IDS_CANCEL)});
+    if (answer == 0)
+        OnPasteRows();
+    return answer != 1;
 }
 
 void CTabloomDlg::OnEnterWithoutButton()
@@ -249,6 +361,54 @@ void CTabloomDlg::OnFinishElsewhere()
         FinishInto(PathOf(folder));
 }
 
+// Appends a table file's rows, as the person set them in the preview, as one step; names taken
+// from its first row change the categories in the same step.
+void CTabloomDlg::OnImportRecords()
+{
+    const QString file = AskOpenFileName(LoadString(IDS_IMPORT_CAPTION), FolderPath(), LoadString(IDS_IMPORT_FILTER));
+    if (file.isEmpty())
+        return;
+    const std::filesystem::path path = PathOf(file);
+    std::variant<std::string, TableFailure> bytes = ReadTableFile(path);
+    if (const auto* failure = std::get_if<TableFailure>(&bytes)) {
+        AfxMessageBox(QString::fromStdString(DescribeTableFailure(path, *failure)));
+        return;
+    }
+    std::array<QString, 4> fieldNames;
+    for (std::size_t position = 0; position < fieldNames.size(); ++position)
+        fieldNames[position] = m_categoryFields[position].GetWindowText();
+    ImportPreviewDialog preview(GetWindow(), path, std::get<std::string>(std::move(bytes)), fieldNames);
+    const bool accepted = preview.ReadGuessed() && preview.exec() == QDialog::Accepted;
+    // Without a window manager nothing else gives the keyboard back to this window.
+    GetWindow()->activateWindow();
+    if (!accepted)
+        return;
+    auto* command = new QUndoCommand(LoadString(IDS_ACTION_IMPORT));
+    new AppendRecordsCommand(m_recordList, AsListRows(preview.Records()), command->text(), command);
+    if (const auto names = preview.CategoryNames()) {
+        const CategoryState before = CurrentCategoryState();
+        const CategoryState after = StateAfterNames(before, *names);
+        if (after != before)
+            new ChangeCategoryCommand([this](const CategoryState& state) { ApplyCategoryState(state); }, before, after, command);
+    }
+    m_undoStack.push(command);
+}
+
+// Writes the records the window shows, published or not, under the category names as CSV.
+void CTabloomDlg::OnExportRecords()
+{
+    const QString file = AskSaveFileName(LoadString(IDS_EXPORT_CSV_CAPTION), QDir(FolderPath()).filePath(LoadString(IDS_EXPORT_CSV_NAME)),
+                                         LoadString(IDS_EXPORT_CSV_FILTER));
+    if (file.isEmpty())
+        return;
+    try {
+        if (const auto failure = WriteRecordsCsv(PathOf(file), ReadCaptions(), ReadRecords()))
+            AfxMessageBox(LoadString(IDS_CSV_NOT_SAVED, {QDir::toNativeSeparators(file), QString::fromStdString(failure->reason)}));
+    } catch (const std::bad_alloc&) {
+        AfxMessageBox(IDS_OUT_OF_MEMORY);
+    }
+}
+
 bool CTabloomDlg::FinishInto(const std::filesystem::path& folder)
 {
     if (!MayOverwrite(folder))
@@ -296,6 +456,8 @@ void CTabloomDlg::AppendMenuEntries()
     AppendMenuEntry(IDM_UNDO, IDS_UNDO_NOTHING);
     AppendMenuEntry(IDM_REDO, IDS_REDO_NOTHING);
     AppendMenuEntry(IDM_FINISH_ELSEWHERE, IDS_FINISH_ELSEWHERE);
+    AppendMenuEntry(IDM_IMPORT_RECORDS, IDS_IMPORT_RECORDS);
+    AppendMenuEntry(IDM_EXPORT_CSV, IDS_EXPORT_CSV);
     UpdateUndoEntries();
 }
 
@@ -324,16 +486,20 @@ void CTabloomDlg::AppendMenuEntry(unsigned commandId, unsigned textId)
 void CTabloomDlg::ConnectUndoStack()
 {
     QWidget* list = GetDlgItem(IDC_RECORD_LIST);
-    const auto connectKeys = [list](const QList<QKeySequence>& keys, auto action) {
-        for (const QKeySequence& key : keys) {
-            auto* shortcut = new QShortcut(key, list);
-            shortcut->setContext(Qt::WidgetShortcut);
-            QObject::connect(shortcut, &QShortcut::activated, list, action);
-        }
-    };
-    connectKeys({QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { m_undoStack.undo(); });
-    connectKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}, [this] { m_undoStack.redo(); });
+    ConnectKeys(list, {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { m_undoStack.undo(); });
+    ConnectKeys(list, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}, [this] { m_undoStack.redo(); });
     QObject::connect(&m_undoStack, &QUndoStack::indexChanged, list, [this] { UpdateUndoEntries(); });
+}
+
+// Ctrl+V in the list appends the clipboard's rows and Ctrl+C copies the selected ones; rows pasted
+// into a data field are offered as records first.
+void CTabloomDlg::ConnectClipboard()
+{
+    QWidget* list = GetDlgItem(IDC_RECORD_LIST);
+    ConnectKeys(list, {QKeySequence::Paste}, [this] { OnPasteRows(); });
+    m_recordList.OnCopy([this] { OnCopyRows(); });
+    for (CEdit& field : m_dataFields)
+        field.OnPaste([this] { return OnPasteIntoField(); });
 }
 
 void CTabloomDlg::UpdateUndoEntries()

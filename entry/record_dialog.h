@@ -50,14 +50,23 @@ private:
     void OnClearAll();
     void OnFinish();
     void OnEnterWithoutButton();
+    void OnCellEdited(int item, int subItem, const QString& text);
+    void OnPasteRows();
+    void OnCopyRows();
+    // Asks, when the clipboard holds rows, whether to add them as records; false lets the field
+    // paste the text as it is.
+    bool OnPasteIntoField();
     void OnViewInBrowser();
     void OnSavePage();
     void OnFinishElsewhere();
+    void OnImportRecords();
+    void OnExportRecords();
 
     void AppendMenuEntries();
     void AppendAboutEntry();
     void AppendMenuEntry(unsigned commandId, unsigned textId);
     void ConnectUndoStack();
+    void ConnectClipboard();
     void UpdateUndoEntries();
     void ShowFolderInTitle();
 

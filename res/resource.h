@@ -43,6 +43,8 @@ constexpr unsigned IDM_SAVE_PAGE = 0x0030;
 constexpr unsigned IDM_UNDO = 0x0040;
 constexpr unsigned IDM_REDO = 0x0050;
 constexpr unsigned IDM_FINISH_ELSEWHERE = 0x0060;
+constexpr unsigned IDM_IMPORT_RECORDS = 0x0070;
+constexpr unsigned IDM_EXPORT_CSV = 0x0080;
 
 // String table.
 constexpr unsigned IDS_ABOUTBOX = 101;
@@ -219,3 +221,38 @@ constexpr unsigned IDS_TABLE_NO_ROWS = 326;
 constexpr unsigned IDS_CLI_NO_TABLE = 327;
 constexpr unsigned IDS_CSV_NOT_SAVED = 328;
 constexpr unsigned IDS_TABLE_NO_SUCH_COLUMN_OF_ONE = 329;
+// Tables in and out of the window: a cell edited where it stands, rows pasted and copied,
+// records imported from a table file and exported as CSV.
+constexpr unsigned IDS_ACTION_EDIT = 500;
+constexpr unsigned IDS_ACTION_PASTE = 501;
+constexpr unsigned IDS_ACTION_IMPORT = 502;
+constexpr unsigned IDS_PASTE_QUESTION = 503;
+constexpr unsigned IDS_PASTE_AS_RECORDS = 504;
+constexpr unsigned IDS_PASTE_INTO_FIELD = 505;
+constexpr unsigned IDS_CLIPBOARD_CANNOT_READ = 506;
+constexpr unsigned IDS_CLIPBOARD_CANNOT_READ_AT = 507;
+constexpr unsigned IDS_IMPORT_RECORDS = 508;
+constexpr unsigned IDS_IMPORT_CAPTION = 509;
+constexpr unsigned IDS_IMPORT_FILTER = 510;
+constexpr unsigned IDS_EXPORT_CSV = 511;
+constexpr unsigned IDS_EXPORT_CSV_CAPTION = 512;
+constexpr unsigned IDS_EXPORT_CSV_FILTER = 513;
+constexpr unsigned IDS_EXPORT_CSV_NAME = 514;
+constexpr unsigned IDS_PREVIEW_CAPTION = 515;
+constexpr unsigned IDS_PREVIEW_ENCODING = 516;
+constexpr unsigned IDS_PREVIEW_DELIMITER = 517;
+constexpr unsigned IDS_PREVIEW_COMMA = 518;
+constexpr unsigned IDS_PREVIEW_SEMICOLON = 519;
+constexpr unsigned IDS_PREVIEW_TAB = 520;
+constexpr unsigned IDS_PREVIEW_FIRST_ROW_NAMES = 521;
+constexpr unsigned IDS_PREVIEW_NAMES_AS_CATEGORIES = 522;
+constexpr unsigned IDS_PREVIEW_FIELD = 523;
+constexpr unsigned IDS_PREVIEW_NO_COLUMN = 524;
+constexpr unsigned IDS_PREVIEW_COLUMN = 525;
+constexpr unsigned IDS_PREVIEW_COLUMN_NAMED = 526;
+constexpr unsigned IDS_PREVIEW_ROWS = 527;
+constexpr unsigned IDS_PREVIEW_TABLE = 528;
+constexpr unsigned IDS_PREVIEW_IMPORT = 529;
+constexpr unsigned IDS_PREVIEW_ALL_COLUMNS = 530;
+constexpr unsigned IDS_IMPORT_PROGRESS = 531;
+constexpr unsigned IDS_PREVIEW_PROBLEM = 532;

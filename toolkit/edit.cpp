@@ -1,5 +1,7 @@
 #include "edit.h"
 
+#include "paste_filter.h"
+
 #include <QLineEdit>
 
 void CEdit::Attach(QWidget* control)
@@ -16,4 +18,10 @@ void CEdit::SetWindowText(const QString& text)
 {
     if (m_edit)
         m_edit->setText(text);
+}
+
+void CEdit::OnPaste(std::function<bool()> handler)
+{
+    if (m_edit)
+        m_edit->installEventFilter(new PasteFilter(std::move(handler), m_edit));
 }

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QLineEdit;
 class QWidget;
 
@@ -14,6 +16,9 @@ public:
 
     QString GetWindowText() const;
     void SetWindowText(const QString& text);
+    // Asked before the paste key pastes into the edit; returns true when it took the paste, or
+    // the person chose not to paste, and false to let the edit paste the text as it is.
+    void OnPaste(std::function<bool()> handler);
 
 private:
     QPointer<QLineEdit> m_edit;

@@ -15,6 +15,10 @@ using FolderConfirmation = std::function<bool(const QString& folder)>;
 QString AskSaveFileName(const QString& caption, const QString& suggested, const QString& filter,
                         const PathRefusal& refuse = {});
 
+// Asks which existing file to open, in a modal dialog over the active window that starts in the
+// folder start; gives the chosen path, or an empty text when the person cancels.
+QString AskOpenFileName(const QString& caption, const QString& start, const QString& filter);
+
 // Asks for a folder in a modal dialog over the active window, if any, that starts at start; gives
 // the chosen folder, or an empty text when the person cancels. A folder can be made there, with
 // the New Folder button or by typing a name that does not exist yet. confirm is asked about the

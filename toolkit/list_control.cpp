@@ -101,10 +101,41 @@ bool CListCtrl::DeleteAllItems()
     return true;
 }
 
+std::vector<std::array<QString, 4>> CListCtrl::TakeItemsFrom(int item)
+{
+    return m_view ? m_view->items().TakeItemsFrom(item) : std::vector<std::array<QString, 4>>();
+}
+
 bool CListCtrl::EnsureVisible(int item)
 {
     if (!m_view || item < 0 || item >= GetItemCount())
         return false;
     m_view->scrollTo(m_view->items().index(item, 0));
     return true;
+}
+
+void CListCtrl::OnCellEdited(std::function<void(int item, int subItem, const QString& text)> handler)
+{
+    if (m_view)
+        QObject::connect(m_view, &ReportListView::CellEdited, m_view, std::move(handler));
+}
+
+void CListCtrl::OnCopy(std::function<void()> handler)
+{
+    if (m_view)
+        QObject::connect(m_view, &ReportListView::CopyRequested, m_view, std::move(handler));
+}
+
+std::vector<int> CListCtrl::GetSelectedItems() const
+{
+    std::vector<int> items;
+    if (!m_view)
+        return items;
+    for (const QItemSelectionRange& range : m_view->selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            items.push_back(row);
+    }
+    std::ranges::sort(items);
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+    return items;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -45,8 +46,17 @@ public:
     int GetFirstSelectedItem() const;
     bool DeleteItem(int item);
     bool DeleteAllItems();
+    // Removes the rows from item on in one step and hands them back.
+    std::vector<std::array<QString, 4>> TakeItemsFrom(int item);
     // Scrolls the list, if need be, so that the row is in view; the selection stays as it is.
     bool EnsureVisible(int item);
+    // Called with the text a person commits in a cell's editor; the cell keeps its text until
+    // the handler sets it.
+    void OnCellEdited(std::function<void(int item, int subItem, const QString& text)> handler);
+    // Called when the copy key is pressed in the list.
+    void OnCopy(std::function<void()> handler);
+    // The selected rows, lowest first.
+    std::vector<int> GetSelectedItems() const;
 
 private:
     QPointer<ReportListView> m_view;

@@ -30,9 +30,10 @@ int ListItemModel::columnCount(const QModelIndex& parent) const
 
 QVariant ListItemModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || !m_columns[index.column()])
+    if ((role != Qt::DisplayRole && role != Qt::EditRole) || !index.isValid() || !m_columns[index.column()])
         return {};
-    return ShownText(m_items[index.row()][m_columns[index.column()]->subItem]);
+    const QString& cell = m_items[index.row()][m_columns[index.column()]->subItem];
+    return role == Qt::EditRole ? cell : ShownText(cell);
 }
 
 QVariant ListItemModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -46,9 +47,13 @@ QVariant ListItemModel::headerData(int section, Qt::Orientation orientation, int
     return {};
 }
 
+// A cell is edited where it stands only where a column shows it.
 Qt::ItemFlags ListItemModel::flags(const QModelIndex& index) const
 {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return m_columns[index.column()] ? flags | Qt::ItemIsEditable : flags;
 }
 
 bool ListItemModel::HasColumn(int position) const
@@ -85,6 +90,11 @@ bool ListItemModel::RemoveColumn(int position)
     if (!m_items.empty())
         emit dataChanged(index(0, position), index(ItemCount() - 1, position));
     return true;
+}
+
+int ListItemModel::SubItemAt(int position) const
+{
+    return HasColumn(position) ? m_columns[position]->subItem : -1;
 }
 
 int ListItemModel::ItemCount() const
@@ -155,6 +165,17 @@ void ListItemModel::RemoveAllItems()
     beginResetModel();
     m_items.clear();
     endResetModel();
+}
+
+std::vector<ListItemModel::Row> ListItemModel::TakeItemsFrom(int item)
+{
+    if (item < 0 || item >= ItemCount())
+        return {};
+    beginRemoveRows({}, item, ItemCount() - 1);
+    std::vector<Row> taken(std::make_move_iterator(m_items.begin() + item), std::make_move_iterator(m_items.end()));
+    m_items.erase(m_items.begin() + item, m_items.end());
+    endRemoveRows();
+    return taken;
 }
 
 bool ListItemModel::IsPosition(int position)

@@ -29,6 +29,8 @@ public:
     bool AddColumn(int position, const QString& heading, int subItem);
     bool SetHeading(int position, const QString& heading);
     bool RemoveColumn(int position);
+    // The sub-item the column at the position shows, or -1 where there is none.
+    int SubItemAt(int position) const;
 
     using Row = std::array<QString, kPositions>;
 
@@ -41,6 +43,8 @@ public:
     const std::vector<Row>& Items() const;
     bool RemoveItem(int item);
     void RemoveAllItems();
+    // Removes the rows from item on in one step and hands them back.
+    std::vector<Row> TakeItemsFrom(int item);
 
 private:
     struct Column

@@ -91,7 +91,8 @@ TEST_P(AboutBoxTest, OpensFromTheWindowMenuAndLeavesTheDialogAsItWas)
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(entries, QStringList({"&Move", "&Close", "-", "&About Tabloom...", "&View in Browser", "&Save Page for Today's Browsers...",
-                                    "&Undo Add", "&Redo", "Finish in Another &Folder..."}));
+                                    "&Undo Add", "&Redo", "Finish in Another &Folder...", "&Import Records...",
+                                 "&Export Records as CSV..."}));
     EXPECT_EQ(aboutTexts, QStringList({"Tabloom Version 1.0", "Copyright (C) 2002"}));
     EXPECT_TRUE(aboutHasIcon);
     EXPECT_TRUE(focusOnOk);
@@ -199,7 +200,8 @@ TEST(WindowMenuTest, ChangeCategoryAddsNoSecondAboutEntry)
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     // Change Category with the names as they were changes nothing, so there is nothing to undo.
     EXPECT_EQ(entries, QStringList({"&Move", "&Close", "-", "&About Tabloom...", "&View in Browser", "&Save Page for Today's Browsers...",
-                                    "&Undo", "&Redo", "Finish in Another &Folder..."}));
+                                    "&Undo", "&Redo", "Finish in Another &Folder...", "&Import Records...",
+                                 "&Export Records as CSV..."}));
 }
 
 } // namespace

@@ -195,7 +195,8 @@ TEST(KeyboardTest, ComesBackToTheWindowAfterAMessageBox)
     EXPECT_EQ(rows, 1) << "Alt+A pressed Add";
     EXPECT_EQ(field, "Ann");
     EXPECT_EQ(menu, QStringList({"&Move", "&Close", "&About Tabloom...", "&View in Browser", "&Save Page for Today's Browsers...",
-                                 "&Undo Add", "&Redo", "Finish in Another &Folder..."}));
+                                 "&Undo Add", "&Redo", "Finish in Another &Folder...", "&Import Records...",
+                                 "&Export Records as CSV..."}));
 }
 
 // The Menu key opens the menu of the focused control, as a right click on it would: a field's own

@@ -1,0 +1,147 @@
+#include "entry/record_dialog.h"
+#include "record_session.h"
+#include "res/resource.h"
+#include "tests/support/modal_driver.h"
+#include "tests/support/user_actions.h"
+#include "toolkit/report_list_view.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const Row kFish = {"Fish", "Dock Street", "", ""};
+
+void FocusList(QWidget* window)
+{
+    user::ClickRow(window, IDC_RECORD_LIST, 0);
+}
+
+class ClipboardRowsTest : public testing::Test
+{
+protected:
+    // A session with one record; steps act before the list is read and the window closed.
+    void Run(const std::function<void(QWidget*)>& steps)
+    {
+        RunRecordSession(driver, dialog, {"Dish", "Street", "", ""}, [&](QWidget* window) {
+            AddRecord(window, kFish);
+            steps(window);
+            shown = ReadRecordDialog(window);
+        });
+    }
+
+    CTabloomDlg dialog;
+    ModalDriver driver;
+    RecordDialogState shown;
+};
+
+// Rows as a spreadsheet copies them: tabs between cells, a row a line, a quoted cell holding a
+// line break and a short row.
+TEST_F(ClipboardRowsTest, CtrlVInTheListAppendsTheRowsAsOneUndoStep)
+{
+    std::vector<Row> afterPaste;
+    Run([&](QWidget* window) {
+        QGuiApplication::clipboard()->setText("Pie\tMarket\tLeeds\n\"Eel\nand mash\"\tRiver\nTart\n");
+        FocusList(window);
+        user::Press(window, Qt::Key_V, Qt::ControlModifier);
+        afterPaste = ReadRecordDialog(window).rows;
+        user::Press(window, Qt::Key_Z, Qt::ControlModifier);
+    });
+    EXPECT_EQ(afterPaste, std::vector<Row>({kFish, {"Pie", "Market", "Leeds", ""}, {"Eel\nand mash", "River", "", ""}, {"Tart", "", "", ""}}));
+    EXPECT_EQ(shown.rows, std::vector<Row>({kFish})) << "one Ctrl+Z takes the whole paste back";
+}
+
+TEST_F(ClipboardRowsTest, CtrlVTakesCsvWhereTheClipboardOffersIt)
+{
+    Run([&](QWidget* window) {
+        auto* data = new QMimeData;
+        data->setData("text/csv", "Pie,\"Market, East\"\r\nTart,Hill\r\n");
+        QGuiApplication::clipboard()->setMimeData(data);
+        FocusList(window);
+        user::Press(window, Qt::Key_V, Qt::ControlModifier);
+    });
+    EXPECT_EQ(shown.rows, std::vector<Row>({kFish, {"Pie", "Market, East", "", ""}, {"Tart", "Hill", "", ""}}));
+}
+
+TEST_F(ClipboardRowsTest, ClipboardTextThatIsNoRowsIsNamedAndAddsNothing)
+{
+    Run([&](QWidget* window) {
+        QGuiApplication::clipboard()->setText("Pie\t\"Market\nLeeds");
+        FocusList(window);
+        user::Press(window, Qt::Key_V, Qt::ControlModifier);
+    });
+    ASSERT_EQ(driver.messages().size(), 1u);
+    EXPECT_TRUE(driver.messages()[0].text.startsWith("Tabloom cannot read the clipboard's text as rows at line 1, column 5: "))
+        << driver.messages()[0].text.toStdString();
+    EXPECT_EQ(shown.rows, std::vector<Row>({kFish}));
+}
+
+// The selected rows, not the others, as a spreadsheet pastes them back: a cell with a tab or a
+// quote is quoted.
+TEST_F(ClipboardRowsTest, CtrlCCopiesTheSelectedRowsAsTabSeparatedText)
+{
+    QString copied;
+    Run([&](QWidget* window) {
+        AddRecord(window, {"Pie", "Market", "", ""});
+        driver.OnQuestion("Paste into the &Field");
+        for (const auto& [id, text] : {std::pair {IDC_DATA1, QString("Tart \"of the day\"")}, std::pair {IDC_DATA3, QString()}})
+            user::Type(window, id, text);
+        user::Paste(window, IDC_DATA2, "Hill\tTop");
+        user::Click(window, IDC_ADD);
+        user::ClickRow(window, IDC_RECORD_LIST, 0);
+        user::ClickRow(window, IDC_RECORD_LIST, 2, Qt::ControlModifier);
+        user::Press(window, Qt::Key_C, Qt::ControlModifier);
+        copied = QGuiApplication::clipboard()->text();
+    });
+    EXPECT_EQ(copied.toStdString(), "Fish\tDock Street\n\"Tart \"\"of the day\"\"\"\t\"Hill\tTop\"\n");
+}
+
+struct FieldPasteCase
+{
+    const char* name;
+    QString clipboard;
+    QString answer; // empty: no question is asked
+    std::vector<Row> rows;
+    QString field;
+};
+
+void PrintTo(const FieldPasteCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FieldPasteTest : public ClipboardRowsTest, public testing::WithParamInterface<FieldPasteCase>
+{
+};
+
+TEST_P(FieldPasteTest, RowsPastedIntoAFieldAskOnce)
+{
+    const FieldPasteCase& c = GetParam();
+    if (!c.answer.isEmpty())
+        driver.OnQuestion(c.answer);
+    QString field;
+    Run([&](QWidget* window) {
+        user::Paste(window, IDC_DATA2, c.clipboard);
+        field = user::Text(window, IDC_DATA2);
+    });
+    const QStringList pasteQuestions = driver.questions().filter(QStringLiteral("The clipboard holds several lines"));
+    EXPECT_EQ(pasteQuestions.size(), c.answer.isEmpty() ? 0 : 1) << driver.questions().join("\n").toStdString();
+    EXPECT_EQ(shown.rows, c.rows);
+    EXPECT_EQ(field, c.field);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Field, FieldPasteTest,
+    testing::Values(
+        FieldPasteCase {"RowsAddedAsRecords", "Pie\tMarket\nTart\tHill\n", "Add as &Records",
+                        {kFish, {"Pie", "Market", "", ""}, {"Tart", "Hill", "", ""}}, "Dock Street"},
+        FieldPasteCase {"TextPastedIntoTheField", "Pie\tMarket", "Paste into the &Field", {kFish}, "Pie\tMarket"},
+        FieldPasteCase {"CancelPastesNothing", "Pie\nTart", "Cancel", {kFish}, "Dock Street"},
+        FieldPasteCase {"OneCellWithItsLineEndPastesWithoutAQuestion", "Pie\n", "", {kFish}, "Pie\n"}),
+    [](const testing::TestParamInfo<FieldPasteCase>& info) { return std::string(info.param.name); });
+
+} // namespace
