@@ -46,12 +46,14 @@ QPointF ControlCentre(int controlId)
 }
 
 // An X server of its own: Xvfb picks a free display number and writes it on its standard output.
+// An X server resets when its last client leaves, and drops a client that connects meanwhile; each
+// xdotool run is such a client, so the server is told never to reset, as a desktop's never does.
 class VirtualScreen
 {
 public:
     VirtualScreen()
     {
-        m_server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
+        m_server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0", "1024x768x24"});
         const QDeadlineTimer deadline(kWait);
         while (!m_server.canReadLine() && m_server.waitForReadyRead(int(deadline.remainingTime()))) {
         }
@@ -131,13 +133,14 @@ protected:
     QString WaitForWindow(const QString& pattern, const QStringList& others = {})
     {
         const QDeadlineTimer deadline(kWait);
-        while (!deadline.hasExpired() && m_tabloom.state() == QProcess::Running) {
+        while (!deadline.hasExpired()) {
             const QStringList windows = Xdotool({"search", "--onlyvisible", "--name", pattern}).split('\n', Qt::SkipEmptyParts);
             for (const QString& window : windows) {
                 if (!others.contains(window))
                     return window;
             }
-            QThread::msleep(kPollMilliseconds);
+            if (Ended())
+                break;
         }
         return {};
     }
@@ -154,6 +157,21 @@ protected:
         }
         return false;
     }
+
+    // Whether the file is in the folder, waiting for it while the program runs.
+    bool WaitForFile(const char* name)
+    {
+        const QDeadlineTimer deadline(kWait);
+        while (!std::filesystem::exists(m_folder / name)) {
+            if (deadline.hasExpired() || Ended())
+                return std::filesystem::exists(m_folder / name);
+        }
+        return true;
+    }
+
+    // Whether the program has ended, after waiting a moment for it. Without an event loop the
+    // process learns of its end only while it waits.
+    bool Ended() { return m_tabloom.state() == QProcess::NotRunning || m_tabloom.waitForFinished(kPollMilliseconds); }
 
     void Focus(const QString& window) { Xdotool({"windowfocus", "--sync", window}); }
     void Type(const QString& text) { Xdotool({"type", "--delay", "20", text}); }
@@ -177,7 +195,9 @@ protected:
     void NameCategories()
     {
         const QString categoryDialog = WaitForWindow(CaptionPattern(IDD_CATEGORYNAME));
-        ASSERT_FALSE(categoryDialog.isEmpty()) << "no category dialog; the program ended with " << ExitCode();
+        ASSERT_FALSE(categoryDialog.isEmpty()) << "no category dialog on " << s_screen->Display().toStdString()
+                                               << "; the program ended with " << ExitCode() << ": "
+                                               << m_tabloom.readAllStandardError().toStdString();
         Focus(categoryDialog);
         Type(QStringLiteral("Title"));
         Press({"Tab"});
@@ -215,13 +235,15 @@ protected:
     // Waits for the program's end: its exit code, or -1 when it did not end by itself.
     int ExitCode()
     {
-        if (!m_tabloom.waitForFinished(kWait) || m_tabloom.exitStatus() != QProcess::NormalExit)
+        if (m_tabloom.state() != QProcess::NotRunning && !m_tabloom.waitForFinished(kWait))
+            return -1;
+        if (m_tabloom.exitStatus() != QProcess::NormalExit)
             return -1;
         return m_tabloom.exitCode();
     }
 
     // The records db.xml holds as title and author, or a note that it could not be read.
-    std::vector<std::pair<QString, QString>> PublishedRecords()
+    std::vector<std::pair<std::string, std::string>> PublishedRecords()
     {
         const PublishedFolder folder = ReadPublishedFolder(m_folder.Path());
         const auto* published = std::get_if<::PublishedRecords>(&folder);
@@ -229,9 +251,9 @@ protected:
             ADD_FAILURE() << "db.xml was not published or cannot be read";
             return {};
         }
-        std::vector<std::pair<QString, QString>> records;
+        std::vector<std::pair<std::string, std::string>> records;
         for (const ListRow& row : published->rows)
-            records.emplace_back(row[0], row[1]);
+            records.emplace_back(row[0].toStdString(), row[1].toStdString());
         return records;
     }
 
@@ -251,12 +273,14 @@ TEST_F(WindowKeysTest, EveryOneOfFiftyFastAddPressesAddsARecord)
     ASSERT_NO_FATAL_FAILURE(NameCategories());
     TypeRecord(QStringLiteral("Dune"), QStringLiteral("Herbert"));
     Press(QStringList(50, QStringLiteral("alt+a")));
-    Press({"alt+f", "Escape"});
+    Press({"alt+f"});
+    ASSERT_TRUE(WaitForFile("db.xml")) << "Finish wrote no db.xml";
+    Press({"Escape"});
 
     ASSERT_EQ(ExitCode(), 0) << m_tabloom.readAllStandardError().toStdString();
     const auto records = PublishedRecords();
     EXPECT_EQ(records.size(), 50U);
-    EXPECT_TRUE(std::ranges::all_of(records, [](const auto& record) { return record == std::pair<QString, QString>("Dune", "Herbert"); }));
+    EXPECT_TRUE(std::ranges::all_of(records, [](const auto& record) { return record == std::pair<std::string, std::string>("Dune", "Herbert"); }));
 }
 
 TEST_F(WindowKeysTest, EscapeWithNothingUnpublishedEndsAtOnceAndWritesNothing)
@@ -303,7 +327,7 @@ TEST_F(WindowKeysTest, EscapeWithAnUnpublishedRecordThenPublishAndClosePublishes
     Press({"alt+p"});
 
     EXPECT_EQ(ExitCode(), 0) << m_tabloom.readAllStandardError().toStdString();
-    EXPECT_EQ(PublishedRecords(), (std::vector<std::pair<QString, QString>> {{"Dune", "Herbert"}}));
+    EXPECT_EQ(PublishedRecords(), (std::vector<std::pair<std::string, std::string>> {{"Dune", "Herbert"}}));
 }
 
 // Clear All then Finish used to wipe the published table with no way back.
@@ -316,10 +340,12 @@ TEST_F(WindowKeysTest, UndoInTheListAfterClearAllBringsTheRecordsBackForFinish)
     TypeRecord(QStringLiteral("Emma"), QStringLiteral("Austen"));
     Press({"alt+a", "alt+c"});
     ASSERT_NO_FATAL_FAILURE(Click(IDC_RECORD_LIST));
-    Press({"ctrl+z", "alt+f", "Escape"});
+    Press({"ctrl+z", "alt+f"});
+    ASSERT_TRUE(WaitForFile("db.xml")) << "Finish wrote no db.xml";
+    Press({"Escape"});
 
     EXPECT_EQ(ExitCode(), 0) << m_tabloom.readAllStandardError().toStdString();
-    EXPECT_EQ(PublishedRecords(), (std::vector<std::pair<QString, QString>> {{"Dune", "Herbert"}, {"Emma", "Austen"}}));
+    EXPECT_EQ(PublishedRecords(), (std::vector<std::pair<std::string, std::string>> {{"Dune", "Herbert"}, {"Emma", "Austen"}}));
 }
 
 } // namespace
