@@ -1,2 +1,2 @@
 add_executable(list_benchmark ${CMAKE_CURRENT_LIST_DIR}/list_benchmark.cpp)
-target_link_libraries(list_benchmark PRIVATE tabloom_toolkit benchmark::benchmark)
+target_link_libraries(list_benchmark PRIVATE tabloom_entry benchmark::benchmark)

@@ -2,7 +2,9 @@
 // 3 of the last row, the count asked anew each time), and reading every cell back as Finish
 // does. Then one long cell, side by side with a short one: pasted into a data-entry field as
 // Ctrl+V does, and added to the list. The list and the field are shown (off screen unless told
-// otherwise) and repainted, so the views' upkeep is counted.
+// otherwise) and repainted, so the views' upkeep is counted. Last, Clear All of 100,000 rows beside
+// its undo, each through the command the record-entry window pushes onto its undo stack.
+#include "entry/record_commands.h"
 #include "toolkit/control_factory.h"
 #include "toolkit/edit.h"
 #include "toolkit/list_control.h"
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -176,6 +179,64 @@ void RepaintFieldAtCursor(benchmark::State& state)
         entry.Field().repaint(QRect(10, 2, 2, 15));
 }
 BENCHMARK(RepaintFieldAtCursor)->Arg(10)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The list with kRows rows and an undo stack, as the record-entry window holds them after adding.
+struct ListWithUndo
+{
+    ListWithUndo()
+    {
+        for (int row = 0; row < kRows; ++row)
+            shown.AddRow(row);
+        QCoreApplication::processEvents();
+    }
+
+    void ClearAll()
+    {
+        undoStack.push(new ClearAllCommand(shown.list));
+        QCoreApplication::processEvents();
+    }
+
+    void Undo()
+    {
+        undoStack.undo();
+        QCoreApplication::processEvents();
+    }
+
+    ShownList shown;
+    QUndoStack undoStack;
+};
+
+// Clear All with the list repainted empty; each run starts from the full list that undo brings back.
+void ClearAllRows(benchmark::State& state)
+{
+    ListWithUndo window;
+    for (auto _ : state) {
+        window.ClearAll();
+        state.PauseTiming();
+        window.Undo();
+        if (window.shown.list.GetItemCount() != kRows)
+            state.SkipWithError("undo did not bring every row back");
+        state.ResumeTiming();
+    }
+    PerRow(state);
+}
+BENCHMARK(ClearAllRows)->Unit(benchmark::kMillisecond);
+
+// Undo of Clear All with the list repainted full; the goal is under 0.2 s.
+void UndoClearAll(benchmark::State& state)
+{
+    ListWithUndo window;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.ClearAll();
+        state.ResumeTiming();
+        window.Undo();
+    }
+    if (window.shown.list.GetItemCount() != kRows || window.shown.list.GetItemText(kRows - 1, 3) != QStringLiteral("Phone %1").arg(kRows - 1))
+        state.SkipWithError("undo did not bring every row back");
+    PerRow(state);
+}
+BENCHMARK(UndoClearAll)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -11,15 +11,19 @@
 
 inline constexpr int kWait = 30'000;
 
-// The tabloom program with no display at all: no X, no Wayland, no Qt platform named.
+// The tabloom program with no display at all: no X, no Wayland, no Qt platform named, unless
+// settings names one of them as NAME=value.
 class Tabloom
 {
 public:
-    explicit Tabloom(const QStringList& arguments, const std::filesystem::path& workingFolder = {})
+    explicit Tabloom(const QStringList& arguments, const std::filesystem::path& workingFolder = {},
+                     const QStringList& settings = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             environment.remove(name);
+        for (const QString& setting : settings)
+            environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
         m_process.setProcessEnvironment(environment);
         if (!workingFolder.empty())
             m_process.setWorkingDirectory(QString::fromStdString(workingFolder.string()));
