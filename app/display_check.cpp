@@ -6,7 +6,6 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <memory>
 
 namespace {
 
@@ -16,26 +15,35 @@ QString Environment(const char* name)
     return value ? QString::fromLocal8Bit(value) : QString();
 }
 
-bool CanReachX11Display()
-{
-    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(xcb_connect(nullptr, nullptr), xcb_disconnect);
-    return connection && xcb_connection_has_error(connection.get()) == 0;
-}
-
 } // namespace
 
-std::optional<QString> MissingDisplay()
+DisplayCheck::DisplayCheck()
 {
     const QString platform = Environment("QT_QPA_PLATFORM");
     const bool wantsX11 = platform.isEmpty() || platform.startsWith(QLatin1String("xcb"));
     if (!wantsX11 && !platform.startsWith(QLatin1String("wayland")))
-        return std::nullopt;
+        return;
     if (platform.isEmpty() && !Environment("WAYLAND_DISPLAY").isEmpty())
-        return std::nullopt;
+        return;
     const QString display = Environment("DISPLAY");
-    if (display.isEmpty() && (wantsX11 || Environment("WAYLAND_DISPLAY").isEmpty()))
-        return LoadString(IDS_NO_DISPLAY_SET);
-    if (wantsX11 && !CanReachX11Display())
-        return LoadString(IDS_NO_DISPLAY_REACHED, {display});
-    return std::nullopt;
+    if (display.isEmpty() && (wantsX11 || Environment("WAYLAND_DISPLAY").isEmpty())) {
+        m_missing = LoadString(IDS_NO_DISPLAY_SET);
+        return;
+    }
+    if (!wantsX11)
+        return;
+    m_connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(m_connection) != 0)
+        m_missing = LoadString(IDS_NO_DISPLAY_REACHED, {display});
+}
+
+DisplayCheck::~DisplayCheck()
+{
+    if (m_connection)
+        xcb_disconnect(m_connection);
+}
+
+const std::optional<QString>& DisplayCheck::Missing() const
+{
+    return m_missing;
 }

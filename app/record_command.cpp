@@ -41,8 +41,9 @@ int RunRecordDialog(int argc, char* argv[], const StartOptions& options)
     if (!options.folder.isEmpty() && !CheckFolderArgument(options.folder))
         return 1;
     // Qt would abort without a display; the person is told why instead.
-    if (const std::optional<QString> reason = MissingDisplay()) {
-        PrintStartError(LoadString(IDS_CLI_NO_DISPLAY_FOR_WINDOW, {*reason}));
+    const DisplayCheck display;
+    if (display.Missing()) {
+        PrintStartError(LoadString(IDS_CLI_NO_DISPLAY_FOR_WINDOW, {*display.Missing()}));
         return 1;
     }
     QApplication application(argc, argv);
