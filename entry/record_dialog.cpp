@@ -280,11 +280,8 @@ void CTabloomDlg::OnPasteRows()
 void CTabloomDlg::OnCopyRows()
 {
     std::vector<Record> rows;
-    for (const int item : m_recordList.GetSelectedItems()) {
-        Record& record = rows.emplace_back();
-        for (std::size_t subItem = 0; subItem < record.size(); ++subItem)
-            record[subItem] = m_recordList.GetItemText(item, static_cast<int>(subItem)).toStdString();
-    }
+    for (const int item : m_recordList.GetSelectedItems())
+        rows.push_back(ReadRecord(item));
     if (rows.empty())
         return;
     const std::string text = RecordsAsClipboardText(rows, ColumnsInUse(ReadCaptions(), rows));
@@ -604,12 +601,18 @@ QString CTabloomDlg::RefusalOfPageName(const QString& path) const
 std::vector<Record> CTabloomDlg::ReadRecords() const
 {
     std::vector<Record> records;
-    for (int row = 0; row < m_recordList.GetItemCount(); ++row) {
-        Record& record = records.emplace_back();
-        for (std::size_t subItem = 0; subItem < record.size(); ++subItem)
-            record[subItem] = m_recordList.GetItemText(row, static_cast<int>(subItem)).toStdString();
-    }
+    for (int row = 0; row < m_recordList.GetItemCount(); ++row)
+        records.push_back(ReadRecord(row));
     return records;
+}
+
+// Cells 1 to 4 of one row, as the list gives them.
+Record CTabloomDlg::ReadRecord(int row) const
+{
+    Record record;
+    for (std::size_t subItem = 0; subItem < record.size(); ++subItem)
+        record[subItem] = m_recordList.GetItemText(row, static_cast<int>(subItem)).toStdString();
+    return record;
 }
 
 Captions CTabloomDlg::ReadCaptions() const

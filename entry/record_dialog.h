@@ -81,6 +81,7 @@ private:
     bool FinishInto(const std::filesystem::path& folder);
     bool MayOverwrite(const std::filesystem::path& folder);
     std::vector<Record> ReadRecords() const;
+    Record ReadRecord(int row) const;
     Captions ReadCaptions() const;
     // The folder Finish writes to, as an absolute path.
     QString FolderPath() const;
