@@ -14,6 +14,9 @@ namespace {
 
 constexpr std::array<const char*, 4> kFieldNames {"fld1", "fld2", "fld3", "fld4"};
 
+// Progress is told after this many records, often enough for a progress bar and for Cancel.
+constexpr std::size_t kRecordsBetweenProgress = 4096;
+
 std::string ElementName(QStringView name)
 {
     return '<' + name.toString().toStdString() + '>';
@@ -29,18 +32,22 @@ std::string Reason(unsigned id, std::initializer_list<std::string_view> argument
 class RecordDataReader
 {
 public:
-    RecordDataReader(QIODevice& file, std::filesystem::path path)
-        : m_reader(&file)
+    RecordDataReader(QFile& file, std::filesystem::path path, const ReadProgress& progress)
+        : m_file(file)
+        , m_reader(&file)
         , m_path(std::move(path))
+        , m_progress(progress)
     {
         // Tabloom writes no namespaces; a declaration is an attribute like any other, and refused.
         m_reader.setNamespaceProcessing(false);
     }
 
-    std::variant<std::vector<ListRow>, ReadFailure> Read()
+    std::optional<RecordDataReading> Read()
     {
         if (ReadDocument())
             return std::move(m_rows);
+        if (m_stopped)
+            return std::nullopt;
         return std::move(*m_failure);
     }
 
@@ -60,7 +67,7 @@ private:
                 break;
             if (m_reader.qualifiedName() != u"dbparent")
                 return Refuse(Reason(IDS_REASON_NOT_A_RECORD, {ElementName(m_reader.qualifiedName())}));
-            if (!RefuseAttributes() || !ReadRecord())
+            if (!RefuseAttributes() || !ReadRecord() || !TellProgress())
                 return false;
         }
         if (!NextMarkup())
@@ -168,6 +175,14 @@ private:
         return Refuse(Reason(IDS_REASON_NOT_WELL_FORMED, {detail.toStdString()}));
     }
 
+    bool TellProgress()
+    {
+        if (!m_progress || m_rows.size() % kRecordsBetweenProgress != 0)
+            return true;
+        m_stopped = !m_progress(static_cast<std::uint64_t>(m_file.pos()), static_cast<std::uint64_t>(m_file.size()));
+        return !m_stopped;
+    }
+
     bool RefuseAttributes()
     {
         if (m_reader.attributes().isEmpty())
@@ -184,20 +199,28 @@ private:
         return false;
     }
 
+    QFile& m_file;
     QXmlStreamReader m_reader;
     std::filesystem::path m_path;
+    const ReadProgress& m_progress;
     std::vector<ListRow> m_rows;
     std::optional<ReadFailure> m_failure;
+    bool m_stopped = false;
 };
 
 } // namespace
 
-std::variant<std::vector<ListRow>, ReadFailure> ReadRecordData(const std::filesystem::path& path)
+RecordDataReading ReadRecordData(const std::filesystem::path& path)
 {
     auto opened = OpenPublishedFile(path);
     if (auto* failure = std::get_if<ReadFailure>(&opened))
         return std::move(*failure);
-    QFile& file = *std::get<std::unique_ptr<QFile>>(opened);
+    return *ReadRecordData(*std::get<std::unique_ptr<QFile>>(opened), path, {});
+}
+
+std::optional<RecordDataReading> ReadRecordData(QFile& file, const std::filesystem::path& path,
+                                                const ReadProgress& progress)
+{
     if (file.size() == 0)
         return ReadFailure {path, std::nullopt, Reason(IDS_REASON_EMPTY)};
     // Qt finds badly encoded bytes when it decodes a piece of the file, not where they stand, and
@@ -205,7 +228,7 @@ std::variant<std::vector<ListRow>, ReadFailure> ReadRecordData(const std::filesy
     // learns which byte stands where.
     if (auto failure = CheckFileText(file, path))
         return std::move(*failure);
-    auto records = RecordDataReader(file, path).Read();
+    auto records = RecordDataReader(file, path, progress).Read();
     if (file.error() != QFileDevice::NoError)
         return ReadFailure {path, std::nullopt, file.errorString().toStdString()};
     return records;

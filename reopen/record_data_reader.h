@@ -2,10 +2,14 @@
 
 #include "reopen/read_failure.h"
 
+#include <QFile>
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -15,4 +19,14 @@ using ListRow = std::array<QString, 4>;
 // The records of db.xml at path in file order, read with an XML parser, or why the file is not
 // what Tabloom writes: root db, one dbparent per record holding fld1 to fld4 in that order, text
 // in the fields, nothing else but white space between the elements, UTF-8 without NUL bytes.
-std::variant<std::vector<ListRow>, ReadFailure> ReadRecordData(const std::filesystem::path& path);
+using RecordDataReading = std::variant<std::vector<ListRow>, ReadFailure>;
+RecordDataReading ReadRecordData(const std::filesystem::path& path);
+
+// Told how many of the file's bytes were read and how many it has; returning false stops the
+// reading.
+using ReadProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+
+// The same for a file already opened from path, telling progress how far the reading got; nothing
+// when progress stopped it.
+std::optional<RecordDataReading> ReadRecordData(QFile& file, const std::filesystem::path& path,
+                                                const ReadProgress& progress);
