@@ -5,7 +5,7 @@
 #include "app/start_errors.h"
 #include "app/tabloom_app.h"
 #include "entry/folder_choice.h"
-#include "reopen/published_folder.h"
+#include "reopen/folder_reading.h"
 #include "res/resource.h"
 #include "toolkit/string_resources.h"
 
@@ -19,19 +19,25 @@
 
 namespace {
 
-int RunWindow(std::filesystem::path folder, PublishedRecords published)
-{
-    CTabloomApp application(std::move(folder), std::move(published));
-    application.InitInstance();
-    return application.ExitInstance();
-}
-
 int ReportReadFailure(const ReadFailure& failure)
 {
     const QString message = QString::fromStdString(DescribeReadFailure(failure));
     PrintStartError(message);
     AfxMessageBox(message);
     return 1;
+}
+
+// The records may still be read while the window asks for the category names; when their reading
+// fails, the window ends before it shows and the failure is told here, as one found at once is.
+int RunWindow(std::filesystem::path folder, PublishedTableReading published)
+{
+    const QFuture<RecordDataReading> records = published.records;
+    CTabloomApp application(std::move(folder), std::move(published));
+    application.InitInstance();
+    const int exitCode = application.ExitInstance();
+    if (const auto failure = ReadingFailure(records))
+        return ReportReadFailure(*failure);
+    return exitCode;
 }
 
 } // namespace
@@ -56,13 +62,13 @@ int RunRecordDialog(const StartOptions& options)
     if (options.chooseFolder && folder.isEmpty())
         return 0;
     if (folder.isEmpty())
-        return RunWindow({}, {});
+        return RunWindow({}, AlreadyRead({}));
 
     const std::filesystem::path path(QFile::encodeName(QDir(folder).absolutePath()).toStdString());
-    PublishedFolder published = ReadPublishedFolder(path);
+    FolderReading published = StartReadingPublishedFolder(path);
     if (const auto* failure = std::get_if<ReadFailure>(&published))
         return ReportReadFailure(*failure);
-    if (auto* records = std::get_if<PublishedRecords>(&published))
-        return RunWindow(path, std::move(*records));
-    return RunWindow(path, {});
+    if (auto* reading = std::get_if<PublishedTableReading>(&published))
+        return RunWindow(path, std::move(*reading));
+    return RunWindow(path, AlreadyRead({}));
 }

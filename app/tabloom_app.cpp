@@ -2,7 +2,7 @@
 
 #include "entry/record_dialog.h"
 
-CTabloomApp::CTabloomApp(std::filesystem::path folder, PublishedRecords published)
+CTabloomApp::CTabloomApp(std::filesystem::path folder, PublishedTableReading published)
     : m_folder(std::move(folder))
     , m_published(std::move(published))
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reopen/published_folder.h"
+#include "reopen/folder_reading.h"
 #include "toolkit/win_app.h"
 
 #include <filesystem>
@@ -10,13 +10,13 @@ class CTabloomApp : public CWinApp
 {
 public:
     // The window's Finish writes into folder (empty: the current folder, with no folder named);
-    // published, read from that folder before, fills the window when it opens.
-    explicit CTabloomApp(std::filesystem::path folder = {}, PublishedRecords published = {});
+    // published, read from that folder, fills the window when it opens.
+    explicit CTabloomApp(std::filesystem::path folder = {}, PublishedTableReading published = AlreadyRead({}));
 
     // Always false: the program has no message loop of its own beyond the dialog's.
     bool InitInstance() override;
 
 private:
     std::filesystem::path m_folder;
-    PublishedRecords m_published;
+    PublishedTableReading m_published;
 };

@@ -8,6 +8,7 @@
 #include "toolkit/string_resources.h"
 #include "publish/page_export.h"
 #include "res/dialog_templates.h"
+#include "res/published_files.h"
 #include "res/resource.h"
 #include "serve/emulated_page.h"
 #include "table/csv_text.h"
@@ -21,6 +22,7 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QShortcut>
 #include <QWidget>
 
@@ -85,15 +87,30 @@ QString DescribeClipboardFailure(const TableFailure& failure)
 
 } // namespace
 
-CTabloomDlg::CTabloomDlg(std::filesystem::path folder, PublishedRecords published)
+CTabloomDlg::CTabloomDlg(std::filesystem::path folder, PublishedTableReading published)
     : CDialog(IDD_TABLOOM_DIALOG)
     , m_icon(LoadIcon(IDR_MAINFRAME))
     , m_folder(std::move(folder))
-    , m_publishedRows(std::move(published.rows))
+    , m_publishedRecords(std::move(published.records))
 {
     m_categoryDialog.m_initialNames = published.captions;
     if (!m_folder.empty())
         m_tableStamp = ReadTableStamp(m_folder);
+    // A reading that fails while the person types the names ends the window at once: its
+    // records could never be shown, and the reason is told when the window has gone.
+    QObject::connect(&m_publishedRecordsWatcher, &QFutureWatcherBase::finished, [this] {
+        if (PublishedRecordsFailed() && m_categoryDialog.GetWindow())
+            m_categoryDialog.EndDialog(IDCANCEL);
+    });
+    m_publishedRecordsWatcher.setFuture(m_publishedRecords);
+}
+
+// A reading still running stops at its next progress report; the application waits for its
+// worker before it ends.
+CTabloomDlg::~CTabloomDlg()
+{
+    if (m_publishedRecords.isRunning())
+        m_publishedRecords.cancel();
 }
 
 void CTabloomDlg::DoDataExchange(CDataExchange* dataExchange)
@@ -114,19 +131,44 @@ bool CTabloomDlg::OnInitDialog()
     SetIcon(m_icon, false);
     ShowFolderInTitle();
 
-    m_categoryDialog.DoModal();
+    if (!PublishedRecordsFailed())
+        m_categoryDialog.DoModal();
     m_categoryNames = m_categoryDialog.m_names;
-    if (m_categoryNames[0].isEmpty()) {
+    if (m_categoryNames[0].isEmpty() || !WaitForPublishedRecords()) {
         OnOK();
         return true;
     }
     ApplyCategoryState(StateAfterNames(CategoryState {{}, {}, {true, true, false, false}}, m_categoryNames));
-    m_recordList.AppendItems(std::exchange(m_publishedRows, {}));
+    m_recordList.AppendItems(std::get<std::vector<ListRow>>(m_publishedRecords.takeResult()));
     ConnectUndoStack();
     m_recordList.OnCellEdited([this](int item, int subItem, const QString& text) { OnCellEdited(item, subItem, text); });
     ConnectClipboard();
     MarkPublished();
     return true;
+}
+
+bool CTabloomDlg::WaitForPublishedRecords()
+{
+    if (PublishedRecordsFailed())
+        return false;
+    if (!m_publishedRecords.isFinished()) {
+        const QString file = QFile::decodeName((m_folder / res::kRecordDataFile).c_str());
+        QProgressDialog progress(LoadString(IDS_READING_RECORDS, {file}), LoadString(IDS_CANCEL), 0, kRecordReadingSteps);
+        progress.setWindowTitle(LoadString(IDS_READING_RECORDS_TITLE));
+        QObject::connect(&m_publishedRecordsWatcher, &QFutureWatcherBase::progressValueChanged, &progress,
+                         &QProgressDialog::setValue);
+        QObject::connect(&m_publishedRecordsWatcher, &QFutureWatcherBase::finished, &progress, &QDialog::accept);
+        if (!m_publishedRecords.isFinished() && progress.exec() != QDialog::Accepted) {
+            m_publishedRecords.cancel();
+            return false;
+        }
+    }
+    return !PublishedRecordsFailed();
+}
+
+bool CTabloomDlg::PublishedRecordsFailed() const
+{
+    return ReadingFailure(m_publishedRecords).has_value();
 }
 
 MessageMap CTabloomDlg::GetMessageMap() const

@@ -3,7 +3,7 @@
 #include "entry/category_dialog.h"
 #include "entry/record_commands.h"
 #include "entry/unpublished_changes.h"
-#include "reopen/published_folder.h"
+#include "reopen/folder_reading.h"
 
 #include "toolkit/dialog.h"
 #include "toolkit/edit.h"
@@ -12,6 +12,7 @@
 #include "publish/table_folder.h"
 #include "serve/page_server.h"
 
+#include <QFutureWatcher>
 #include <QIcon>
 #include <QString>
 #include <QUndoStack>
@@ -27,14 +28,18 @@
 // Delete, Clear All, Change Category and Finish. It asks for the category names while it
 // initialises and ends at once when no first name comes back. Every change to the list and the
 // names can be undone; closing with changes that Finish has not published asks first.
+// The records of a folder published before may still be read while the category dialog shows;
+// Next then waits for them with a progress bar and Cancel, and a reading that fails ends the
+// window before it shows, leaving the reason in the reading.
 class CTabloomDlg : public CDialog
 {
 public:
     // Finish writes into folder; an empty folder is the current folder, wherever that is at the
     // time, as when the program is started without arguments. A folder that is named shows in the
-    // window's title. published, read from that folder before, fills the category dialog's fields
-    // and, once its names are taken, the record list.
-    explicit CTabloomDlg(std::filesystem::path folder = {}, PublishedRecords published = {});
+    // window's title. published, read from that folder, fills the category dialog's fields and,
+    // once its names are taken and its records are read, the record list.
+    explicit CTabloomDlg(std::filesystem::path folder = {}, PublishedTableReading published = AlreadyRead({}));
+    ~CTabloomDlg() override;
 
 protected:
     void DoDataExchange(CDataExchange* dataExchange) override;
@@ -62,6 +67,10 @@ private:
     void OnImportRecords();
     void OnExportRecords();
 
+    // Waits for the published records with a progress bar; false when the person cancelled the
+    // wait or the reading failed.
+    bool WaitForPublishedRecords();
+    bool PublishedRecordsFailed() const;
     void AppendMenuEntries();
     void AppendAboutEntry();
     void AppendMenuEntry(unsigned commandId, unsigned textId);
@@ -97,8 +106,9 @@ private:
     std::int32_t m_column3Inserted = 0;
     std::int32_t m_column4Inserted = 0;
     std::filesystem::path m_folder;
-    // Handed to the record list at the start, then empty.
-    std::vector<ListRow> m_publishedRows;
+    // The records of the folder, handed to the record list at the start.
+    QFuture<RecordDataReading> m_publishedRecords;
+    QFutureWatcher<RecordDataReading> m_publishedRecordsWatcher;
     QUndoStack m_undoStack;
     // The records and captions as Finish last wrote them or as they were read at the start.
     TableContents m_published;

@@ -161,6 +161,8 @@ constexpr unsigned IDS_FOLDER_NOT_MADE = 232;
 constexpr unsigned IDS_CLI_NO_DISPLAY_FOR_WINDOW = 233;
 constexpr unsigned IDS_NO_DISPLAY_SET = 234;
 constexpr unsigned IDS_NO_DISPLAY_REACHED = 235;
+constexpr unsigned IDS_READING_RECORDS = 236;
+constexpr unsigned IDS_READING_RECORDS_TITLE = 237;
 // Reading a published folder back, and names that are no file to read or write.
 constexpr unsigned IDS_READ_FAILURE = 350;
 constexpr unsigned IDS_READ_FAILURE_AT = 351;

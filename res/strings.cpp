@@ -191,6 +191,8 @@ constexpr StringEntry kStringTable[] = {
     {IDS_CLI_NO_DISPLAY_FOR_WINDOW, "The window cannot open: %s. (tabloom --view --no-browser and --export-page need no display.)"},
     {IDS_NO_DISPLAY_SET, "there is no display; neither DISPLAY (X11) nor WAYLAND_DISPLAY (Wayland) is set"},
     {IDS_NO_DISPLAY_REACHED, "the X11 display \"%s\" cannot be reached"},
+    {IDS_READING_RECORDS, "Reading the records of %s..."},
+    {IDS_READING_RECORDS_TITLE, "Opening the Table"},
     {IDS_READ_FAILURE, "Tabloom cannot read %s: %s."},
     {IDS_READ_FAILURE_AT, "Tabloom cannot read %s at line %s, column %s: %s."},
     {IDS_REASON_FOLDER, "it is a folder, not a file"},

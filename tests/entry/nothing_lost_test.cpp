@@ -193,7 +193,7 @@ TEST(CloseQuestionTest, NamesDeletedAndNewRecordsAndChangedNames)
     ASSERT_TRUE(Publish({{"Ann", "Elm", "", ""}, {"Bob", "Oak", "", ""}, {"Cy", "Ash", "", ""}}, {"Name", "Street", "", ""},
                         published.Path())
                     .notWritten.empty());
-    CTabloomDlg dialog(published.Path(), {{{"Ann", "Elm", "", ""}, {"Bob", "Oak", "", ""}, {"Cy", "Ash", "", ""}}, {"Name", "Street", "", ""}});
+    CTabloomDlg dialog(published.Path(), AlreadyRead({{{"Ann", "Elm", "", ""}, {"Bob", "Oak", "", ""}, {"Cy", "Ash", "", ""}}, {"Name", "Street", "", ""}}));
     ModalDriver driver;
     driver.OnQuestion(kCloseWithoutPublishing);
     StartWithNames(driver, {"Name", "Street", "", ""});
@@ -364,7 +364,7 @@ TEST_P(OwnerTest, FinishOverATableChangedElsewhereAsks)
     TemporaryCurrentFolder current;
     TemporaryFolder shared;
     ASSERT_TRUE(Publish({{"Ann", "Elm", "", ""}}, {"Name", "Street", "", ""}, shared.Path()).notWritten.empty());
-    CTabloomDlg dialog(shared.Path(), {{{"Ann", "Elm", "", ""}}, {"Name", "Street", "", ""}});
+    CTabloomDlg dialog(shared.Path(), AlreadyRead({{{"Ann", "Elm", "", ""}}, {"Name", "Street", "", ""}}));
     ModalDriver driver;
     driver.OnQuestion(GetParam().answer);
     RunRecordSession(

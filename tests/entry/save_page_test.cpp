@@ -157,7 +157,7 @@ TEST(SavePageFolderTest, SuggestsTheFolderTheWindowWasOpenedOn)
     TemporaryFolder published;
     ASSERT_TRUE(Publish({{"Ann", "Elm", "", ""}}, {"Club", "Town", "", ""}, published.Path()).notWritten.empty());
     ModalDriver driver;
-    CTabloomDlg dialog(published.Path(), {{{"Ann", "Elm", "", ""}}, {"Club", "Town", "", ""}});
+    CTabloomDlg dialog(published.Path(), AlreadyRead({{{"Ann", "Elm", "", ""}}, {"Club", "Town", "", ""}}));
     std::string suggestedFolder;
     RunRecordSession(
         driver, dialog, {"Club", "Town", "", ""},

@@ -201,7 +201,7 @@ TEST(ViewInBrowserFolderTest, ServesTheFolderTheWindowWasOpenedOn)
     ASSERT_TRUE(Publish({{"Ann", "Elm", "", ""}}, {"Club", "Town", "", ""}, published.Path()).notWritten.empty());
     BrowserStandIn browser;
     ModalDriver driver;
-    CTabloomDlg dialog(published.Path(), {{{"Ann", "Elm", "", ""}}, {"Club", "Town", "", ""}});
+    CTabloomDlg dialog(published.Path(), AlreadyRead({{{"Ann", "Elm", "", ""}}, {"Club", "Town", "", ""}}));
     QByteArray page;
     StartWithNames(driver, {"Club", "Town", "", ""});
     driver.OnDialog(TitleOnFolder(published.Path()), [&](QWidget* window) {
