@@ -4,6 +4,12 @@
 // file into rows of cells (reading, decoding, splitting), beside re-opening the same records from
 // the db.xml they were published to. Counters: import_over_reopen, csv_MB.
 //
+// BM_ImportIntoListAgainstReopen: the same 100,000 records imported into a shown record list as
+// Import Records does it once the file is chosen (reading the file, the preview's reading with
+// guessed settings, taking its records and appending them as the window's undo step), beside
+// re-opening them from db.xml and handing them to a shown list as the window does at start.
+// Counters: import_over_reopen, and each side's time a record.
+//
 // BM_PublishCommandAgainstPublish: tabloom --publish of a CSV of 1,000,000 records of short cells
 // (the records the publish benchmark uses), the real binary in a process of its own, beside
 // publishing the same records from memory. Counters: command_over_publish, and peak_over_csv: the
@@ -14,9 +20,16 @@
 // records held in memory alone, the part of the command that is not re-opening the folder.
 
 #include "bench/bench_support.h"
+#include "entry/import_preview_dialog.h"
+#include "entry/record_commands.h"
 #include "reopen/published_folder.h"
 #include "table/csv_text.h"
 #include "table/table_reader.h"
+#include "toolkit/list_control.h"
+#include "toolkit/report_list_view.h"
+
+#include <QApplication>
+#include <QUndoStack>
 
 #include <benchmark/benchmark.h>
 
@@ -144,6 +157,70 @@ void BM_ImportAgainstReopen(benchmark::State& state)
     state.counters["csv_MB"] = static_cast<double>(std::filesystem::file_size(csv)) / 1e6;
 }
 
+// The record list as the window shows it: four columns, on screen (off screen unless told
+// otherwise), repainted after each change.
+struct ShownList
+{
+    ShownList()
+    {
+        list.Attach(&view);
+        for (int position = 0; position < 4; ++position)
+            list.InsertColumn(position, QString::fromStdString(kCaptions[static_cast<std::size_t>(position)]), ColumnFormat::Left,
+                              100, position);
+        view.resize(600, 300);
+        view.show();
+        QCoreApplication::processEvents();
+    }
+
+    ReportListView view;
+    CListCtrl list;
+};
+
+void BM_ImportIntoListAgainstReopen(benchmark::State& state)
+{
+    const auto records = static_cast<std::size_t>(state.range(0));
+    const auto rows = LongerRecords(records);
+    BenchmarkFolder folder;
+    const std::filesystem::path csv = CsvFile(folder.Path(), rows);
+    PublishingBeside(folder.Path()).Publish(rows);
+    const std::array<QString, 4> fieldNames {"Fruit", "Colour", "Weight", "Price"};
+
+    Clock::duration importing {};
+    Clock::duration reopening {};
+    for (auto _ : state) {
+        auto imported = std::make_unique<ShownList>();
+        QUndoStack undoStack;
+        const auto importStart = Clock::now();
+        ImportPreviewDialog preview(nullptr, csv, std::get<std::string>(ReadTableFile(csv)), fieldNames);
+        if (!preview.ReadGuessed())
+            state.SkipWithError("the table did not read");
+        undoStack.push(new AppendRecordsCommand(imported->list, AsListRows(preview.Records()), QStringLiteral("Import")));
+        QCoreApplication::processEvents();
+        const auto importEnd = Clock::now();
+
+        auto reopened = std::make_unique<ShownList>();
+        const auto reopenStart = Clock::now();
+        PublishedFolder published = ReadPublishedFolder(folder.Path());
+        if (auto* read = std::get_if<PublishedRecords>(&published))
+            reopened->list.AppendItems(std::move(read->rows));
+        QCoreApplication::processEvents();
+        const auto reopenEnd = Clock::now();
+
+        const int expected = static_cast<int>(records);
+        if (imported->list.GetItemCount() != expected || reopened->list.GetItemCount() != expected ||
+            imported->list.GetItemText(expected - 1, 2) != reopened->list.GetItemText(expected - 1, 2))
+            state.SkipWithError("the records did not all reach the list");
+        importing += importEnd - importStart;
+        reopening += reopenEnd - reopenStart;
+        state.SetIterationTime(std::chrono::duration<double>(importEnd - importStart).count());
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["import_ns_per_record"] = Nanoseconds(importing) / iterations / static_cast<double>(records);
+    state.counters["reopen_ns_per_record"] = Nanoseconds(reopening) / iterations / static_cast<double>(records);
+    state.counters["import_over_reopen"] = Nanoseconds(importing) / Nanoseconds(reopening);
+    state.counters["csv_MB"] = static_cast<double>(std::filesystem::file_size(csv)) / 1e6;
+}
+
 void BM_PublishCommandAgainstPublish(benchmark::State& state)
 {
     const auto records = static_cast<std::size_t>(state.range(0));
@@ -212,9 +289,19 @@ void BM_ExportCommandAgainstPublish(benchmark::State& state)
 }
 
 BENCHMARK(BM_ImportAgainstReopen)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportIntoListAgainstReopen)->Arg(100'000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PublishCommandAgainstPublish)->Arg(1'000'000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportCommandAgainstPublish)->Arg(1'000'000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char* argv[])
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

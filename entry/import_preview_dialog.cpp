@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kPreviewRows = 10;
 constexpr int kProgressSteps = 1000;
+std::chrono::milliseconds progressDelay {500};
 constexpr TextEncoding kEncodings[] = {TextEncoding::Utf8, TextEncoding::Windows1252, TextEncoding::Iso8859_15, TextEncoding::Utf16};
 
 // A control's accessible name is its label without the access key's "&" and the colon.
@@ -125,6 +126,11 @@ bool ImportPreviewDialog::ReadGuessed()
     return true;
 }
 
+void ImportPreviewDialog::SetProgressDelay(std::chrono::milliseconds delay)
+{
+    progressDelay = delay;
+}
+
 std::vector<Record> ImportPreviewDialog::Records() const
 {
     if (!m_table)
@@ -174,7 +180,7 @@ std::optional<TableReading> ImportPreviewDialog::Read(const TableReadOptions& op
     QProgressDialog progress(LoadString(IDS_IMPORT_PROGRESS, {QFile::decodeName(m_file.filename().c_str())}), LoadString(IDS_CANCEL),
                              0, kProgressSteps, parentWidget());
     progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
+    progress.setMinimumDuration(static_cast<int>(progressDelay.count()));
     progress.setAutoReset(false);
     const TableProgress report = [&progress](std::size_t done, std::size_t total) {
         progress.setValue(total == 0 ? 0 : static_cast<int>(done * kProgressSteps / total));

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,6 +34,10 @@ public:
     // Reads the file with guessed settings; false, after saying why where it was refused, when
     // there is nothing to preview.
     bool ReadGuessed();
+
+    // How long a reading lasts before its progress bar shows: half a second, so that a small file
+    // reads without a flash of it; tests show it at once.
+    static void SetProgressDelay(std::chrono::milliseconds delay);
 
     // The rows to add, as the person left the choices.
     std::vector<Record> Records() const;

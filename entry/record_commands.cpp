@@ -86,6 +86,18 @@ void EditCellCommand::undo()
     m_list.EnsureVisible(m_index);
 }
 
+std::vector<ListRow> AsListRows(const std::vector<Record>& records)
+{
+    std::vector<ListRow> rows;
+    rows.reserve(records.size());
+    for (const Record& record : records) {
+        ListRow& row = rows.emplace_back();
+        for (std::size_t position = 0; position < row.size(); ++position)
+            row[position] = QString::fromStdString(record[position]);
+    }
+    return rows;
+}
+
 AppendRecordsCommand::AppendRecordsCommand(CListCtrl& list, std::vector<ListRow> rows, const QString& text, QUndoCommand* parent)
     : QUndoCommand(text, parent)
     , m_list(list)

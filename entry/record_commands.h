@@ -1,5 +1,6 @@
 #pragma once
 
+#include "publish/publish.h"
 #include "reopen/published_folder.h"
 
 #include <QString>
@@ -58,6 +59,9 @@ private:
     QString m_text;
     QString m_before;
 };
+
+// Records as rows of the list, for appending them.
+std::vector<ListRow> AsListRows(const std::vector<Record>& records);
 
 // Rows appended after the last one in one step, as pasted or imported; text names the step.
 class AppendRecordsCommand : public QUndoCommand

@@ -53,18 +53,6 @@ void ConnectKeys(QWidget* control, const QList<QKeySequence>& keys, const std::f
     }
 }
 
-std::vector<ListRow> AsListRows(const std::vector<Record>& records)
-{
-    std::vector<ListRow> rows;
-    rows.reserve(records.size());
-    for (const Record& record : records) {
-        ListRow& row = rows.emplace_back();
-        for (std::size_t position = 0; position < row.size(); ++position)
-            row[position] = QString::fromStdString(record[position]);
-    }
-    return rows;
-}
-
 // Text that a spreadsheet would have copied as rows rather than as one cell: a tab, or a line
 // break before its last line end.
 bool LooksLikeRows(QString text)
@@ -312,10 +300,20 @@ void CTabloomDlg::OnPasteRows()
         return;
     }
     const auto* table = std::get_if<TableText>(&reading);
-    if (!table || table->cells.RowCount() == 0)
+    if (!table || table->cells.RowCount() == 0 || !MayLeaveColumnsOut(table->cells.ColumnCount()))
         return;
     m_undoStack.push(new AppendRecordsCommand(m_recordList, AsListRows(TakeRecords(table->cells, kFirstFourColumns, 0)),
                                               LoadString(IDS_ACTION_PASTE)));
+}
+
+// Rows wider than a record keep their first four columns only once the person has agreed to it.
+bool CTabloomDlg::MayLeaveColumnsOut(std::size_t columnCount)
+{
+    const std::string leftOut = DescribeColumnsLeftOut(columnCount, kFirstFourColumns, RowsTakenBy::Pasting);
+    if (leftOut.empty())
+        return true;
+    const QString question = LoadString(IDS_PASTE_TOO_MANY_COLUMNS, {QString::number(columnCount), QString::fromStdString(leftOut)});
+    return AskQuestion(question, {LoadString(IDS_PASTE_FIRST_FOUR), LoadString(IDS_CANCEL)}) == 0;
 }
 
 // The selected rows, as many columns as the list fills, as spreadsheets copy rows.

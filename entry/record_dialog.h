@@ -57,6 +57,9 @@ private:
     void OnEnterWithoutButton();
     void OnCellEdited(int item, int subItem, const QString& text);
     void OnPasteRows();
+    // Asks, when the clipboard's rows have more columns than a record, whether to paste the first
+    // four; true when nothing would be left out or the person agreed.
+    bool MayLeaveColumnsOut(std::size_t columnCount);
     void OnCopyRows();
     // Asks, when the clipboard holds rows, whether to add them as records; false lets the field
     // paste the text as it is.

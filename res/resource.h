@@ -258,3 +258,8 @@ constexpr unsigned IDS_PREVIEW_IMPORT = 529;
 constexpr unsigned IDS_PREVIEW_ALL_COLUMNS = 530;
 constexpr unsigned IDS_IMPORT_PROGRESS = 531;
 constexpr unsigned IDS_PREVIEW_PROBLEM = 532;
+// Rows pasted with more columns than a record holds.
+constexpr unsigned IDS_PASTE_COLUMN_LEFT_OUT = 550;
+constexpr unsigned IDS_PASTE_COLUMNS_LEFT_OUT = 551;
+constexpr unsigned IDS_PASTE_TOO_MANY_COLUMNS = 552;
+constexpr unsigned IDS_PASTE_FIRST_FOUR = 553;

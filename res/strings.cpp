@@ -294,6 +294,10 @@ constexpr StringEntry kStringTable[] = {
     {IDS_PREVIEW_ALL_COLUMNS, "Every column of the file is imported."},
     {IDS_IMPORT_PROGRESS, "Reading %s..."},
     {IDS_PREVIEW_PROBLEM, "%s Choose another encoding or delimiter, or Cancel."},
+    {IDS_PASTE_COLUMN_LEFT_OUT, "column %s is not pasted"},
+    {IDS_PASTE_COLUMNS_LEFT_OUT, "columns %s are not pasted"},
+    {IDS_PASTE_TOO_MANY_COLUMNS, "The rows on the clipboard have %s columns, and a record holds four: %s. Paste the first four columns?"},
+    {IDS_PASTE_FIRST_FOUR, "Paste the &First Four Columns"},
 };
 
 } // namespace

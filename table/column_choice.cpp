@@ -24,7 +24,7 @@ std::vector<Record> TakeRecords(const TableCells& cells, const ColumnChoice& cho
     return records;
 }
 
-std::string DescribeColumnsLeftOut(std::size_t columnCount, const ColumnChoice& choice)
+std::string DescribeColumnsLeftOut(std::size_t columnCount, const ColumnChoice& choice, RowsTakenBy takenBy)
 {
     // Runs of columns left out, as "5" or "5 to 7"; two side by side are named each.
     std::vector<std::string> runs;
@@ -49,5 +49,8 @@ std::string DescribeColumnsLeftOut(std::size_t columnCount, const ColumnChoice& 
     std::string list = runs.front();
     for (std::size_t run = 1; run < runs.size(); ++run)
         list += std::string(res::LoadResourceString(run + 1 == runs.size() ? IDS_TABLE_LIST_LAST : IDS_TABLE_LIST_NEXT)) + runs[run];
-    return FillTemplate(res::LoadResourceString(columnsLeftOut == 1 ? IDS_TABLE_COLUMN_LEFT_OUT : IDS_TABLE_COLUMNS_LEFT_OUT), {list});
+    const bool pasting = takenBy == RowsTakenBy::Pasting;
+    const unsigned wording = columnsLeftOut == 1 ? (pasting ? IDS_PASTE_COLUMN_LEFT_OUT : IDS_TABLE_COLUMN_LEFT_OUT)
+                                                 : (pasting ? IDS_PASTE_COLUMNS_LEFT_OUT : IDS_TABLE_COLUMNS_LEFT_OUT);
+    return FillTemplate(res::LoadResourceString(wording), {list});
 }

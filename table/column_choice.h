@@ -20,6 +20,11 @@ Record RowAsRecord(const TableCells& cells, std::size_t row, const ColumnChoice&
 // The rows from firstRow on, as records.
 std::vector<Record> TakeRecords(const TableCells& cells, const ColumnChoice& choice, std::size_t firstRow);
 
+// What becomes of the rows whose columns are taken, as a message names it.
+enum class RowsTakenBy { Importing, Pasting };
+
 // Names the table's columns that no field takes, so that none is left out without a word:
-// "column 3 is not imported", "columns 2 and 5 to 7 are not imported"; empty when all are taken.
-std::string DescribeColumnsLeftOut(std::size_t columnCount, const ColumnChoice& choice);
+// "column 3 is not imported", "columns 2 and 5 to 7 are not imported" ("not pasted" when
+// pasting); empty when all are taken.
+std::string DescribeColumnsLeftOut(std::size_t columnCount, const ColumnChoice& choice,
+                                   RowsTakenBy takenBy = RowsTakenBy::Importing);

@@ -1,3 +1,4 @@
+#include "entry/import_preview_dialog.h"
 #include "entry/record_dialog.h"
 #include "record_session.h"
 #include "res/resource.h"
@@ -12,11 +13,15 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -170,6 +175,110 @@ TEST_F(TableFileTest, CancelInThePreviewAddsNothing)
     });
     EXPECT_EQ(shown.rows, std::vector<Row>({kFish}));
 }
+
+// Rows of about 200 bytes, enough of them to fill pieces read between progress reports.
+std::string LargeTable(std::size_t bytes)
+{
+    std::string table;
+    for (std::size_t row = 1; table.size() < bytes; ++row)
+        table += "Pie " + std::to_string(row) + "," + std::string(190, 'x') + "\n";
+    return table;
+}
+
+// The reading's progress bar, told to show at once: the first one shown is cancelled through
+// its Cancel button or Escape, from the event loop its own progress runs, as a person would.
+class ProgressCanceller : public QObject
+{
+public:
+    explicit ProgressCanceller(bool escape)
+        : m_escape(escape)
+    {
+        ImportPreviewDialog::SetProgressDelay(std::chrono::milliseconds(0));
+        qApp->installEventFilter(this);
+    }
+    ~ProgressCanceller() override
+    {
+        qApp->removeEventFilter(this);
+        ImportPreviewDialog::SetProgressDelay(std::chrono::milliseconds(500));
+    }
+
+    // The labels of the progress bars shown, in order.
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* progress = qobject_cast<QProgressDialog*>(watched);
+        if (event->type() != QEvent::Show || !progress)
+            return false;
+        shown.append(progress->labelText());
+        if (shown.size() == 1) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, target = QPointer<QProgressDialog>(progress)] {
+                    if (!target)
+                        return;
+                    // A key goes to the active window, as the window system hands it.
+                    if (m_escape && QTest::qWaitForWindowActive(target))
+                        QTest::keyClick(target, Qt::Key_Escape);
+                    else
+                        QTest::mouseClick(target->findChild<QPushButton*>(), Qt::LeftButton);
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    bool m_escape;
+};
+
+class ImportProgressTest : public TableFileTest, public testing::WithParamInterface<bool>
+{
+};
+
+// A reading cancelled leaves the list, its undo steps and the folder as they were, asks nothing,
+// and the next import reads the same file whole.
+TEST_P(ImportProgressTest, CancelledReadingChangesNothingAndTheNextImportWorks)
+{
+    const std::string table = LargeTable(3 * 1024 * 1024);
+    WriteBytes(folder.Path() / "large.csv", table);
+    const auto rowCount = static_cast<std::size_t>(std::ranges::count(table, '\n'));
+    ProgressCanceller canceller(GetParam());
+    RecordDialogState afterCancel;
+    RecordDialogState afterSecondImport;
+    QStringList captionsAfterCancel;
+    Run([&](QWidget* window) {
+        ChooseImport(window, "large.csv", {});
+        afterCancel = ReadRecordDialog(window);
+        captionsAfterCancel = driver.shownCaptions();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << "the keyboard comes back to the window";
+        ChooseImport(window, "large.csv", [](QWidget* preview) {
+            CheckBoxNamed(preview, "First row holds column &names")->setChecked(false);
+            ClickImport(preview);
+        });
+        afterSecondImport = ReadRecordDialog(window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        user::ClickRow(window, IDC_RECORD_LIST, 0);
+        user::Press(window, Qt::Key_Z, Qt::ControlModifier);
+        user::Press(window, Qt::Key_Z, Qt::ControlModifier);
+    });
+    EXPECT_EQ(canceller.shown, QStringList({"Reading large.csv...", "Reading large.csv..."})) << canceller.shown.join(" / ").toStdString();
+    EXPECT_EQ(afterCancel.rows, std::vector<Row>({kFish}));
+    EXPECT_FALSE(captionsAfterCancel.contains("Import Records from large.csv")) << captionsAfterCancel.join(" / ").toStdString();
+    EXPECT_TRUE(driver.questions().empty()) << driver.questions().join("\n").toStdString();
+    EXPECT_TRUE(driver.messages().empty());
+    ASSERT_EQ(afterSecondImport.rows.size(), 1 + rowCount);
+    EXPECT_EQ(afterSecondImport.rows.back()[0], QString("Pie %1").arg(rowCount));
+    EXPECT_TRUE(shown.rows.empty()) << "two Ctrl+Z take back the import and then the Add: the cancelled one left no step";
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        files.push_back(entry.path().filename());
+    EXPECT_EQ(files, std::vector<std::filesystem::path>({"large.csv"})) << "nothing is written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Import, ImportProgressTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Escape" : "CancelButton"; });
 
 // A file that is no table is refused with its line, column and reason before any preview.
 TEST_F(TableFileTest, ARefusedFileIsNamedWithItsPlaceAndChangesNothing)

@@ -22,7 +22,8 @@ LargeAllocationsFail::~LargeAllocationsFail()
 }
 
 // Replacements for the whole program, linked in with the class above; the standard library's
-// array and no-throw forms call these.
+// array forms call these. The no-throw forms are replaced too: AddressSanitizer brings its own,
+// whose memory must not come back through the delete below.
 void* operator new(std::size_t size)
 {
     if (size > largestAllowed.load(std::memory_order_relaxed))
@@ -30,6 +31,18 @@ void* operator new(std::size_t size)
     if (void* memory = std::malloc(size == 0 ? 1 : size))
         return memory;
     throw std::bad_alloc();
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (size > largestAllowed.load(std::memory_order_relaxed))
+        return nullptr;
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void operator delete(void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
 }
 
 void operator delete(void* memory) noexcept
