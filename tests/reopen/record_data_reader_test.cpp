@@ -1,3 +1,4 @@
+#include "reopen/published_file.h"
 #include "reopen/published_folder.h"
 
 #include "publish/publish.h"
@@ -248,6 +249,62 @@ TEST_F(PublishedFolderFiles, MessageNamesTheFileLineAndColumn)
     EXPECT_EQ(DescribeReadFailure(std::get<ReadFailure>(folder)),
         "Tabloom cannot read " + (m_folder / "db.xml").string()
             + " at line 5, column 10: it is not well-formed XML (invalid token).");
+}
+
+// Reads db.xml as the worker thread does, through the opened file, telling progress; the calls
+// made to progress, and what came of the reading.
+class ProgressOfReading : public testing::Test
+{
+protected:
+    struct Told
+    {
+        std::uint64_t done;
+        std::uint64_t total;
+    };
+
+    std::optional<RecordDataReading> Read(std::size_t records, std::size_t stopAtCall)
+    {
+        std::string text;
+        for (std::size_t record = 0; record < records; ++record)
+            text += RecordElement(Fields("Fruit " + std::to_string(record), "Red", "", ""));
+        WriteFile(m_folder / "db.xml", OnDisk(Document(text)));
+        auto opened = OpenPublishedFile(m_folder / "db.xml");
+        auto& file = *std::get<std::unique_ptr<QFile>>(opened);
+        const ReadProgress progress = [&](std::uint64_t done, std::uint64_t total) {
+            m_told.push_back({done, total});
+            return m_told.size() != stopAtCall;
+        };
+        return ReadRecordData(file, m_folder / "db.xml", progress);
+    }
+
+    TemporaryFolder m_folder;
+    std::vector<Told> m_told;
+};
+
+TEST_F(ProgressOfReading, IsToldEvery4096RecordsHowManyBytesWereRead)
+{
+    const auto reading = Read(3 * 4096 + 5, 0);
+    ASSERT_TRUE(reading.has_value());
+    ASSERT_TRUE(std::holds_alternative<std::vector<ListRow>>(*reading));
+    const auto& rows = std::get<std::vector<ListRow>>(*reading);
+    ASSERT_EQ(rows.size(), 3 * 4096 + 5);
+    EXPECT_EQ(rows.back()[0], "Fruit 12292");
+    ASSERT_EQ(m_told.size(), 3u);
+    const auto size = std::filesystem::file_size(m_folder / "db.xml");
+    for (std::size_t call = 0; call < m_told.size(); ++call) {
+        EXPECT_EQ(m_told[call].total, size);
+        EXPECT_GT(m_told[call].done, 0u);
+        EXPECT_LE(m_told[call].done, size);
+        if (call > 0) {
+            EXPECT_GE(m_told[call].done, m_told[call - 1].done);
+        }
+    }
+}
+
+TEST_F(ProgressOfReading, ProgressThatSaysStopEndsTheReadingWithNothing)
+{
+    EXPECT_FALSE(Read(3 * 4096, 2).has_value());
+    EXPECT_EQ(m_told.size(), 2u);
 }
 
 } // namespace
