@@ -7,6 +7,7 @@
 
 #include <expat.h>
 
+#include <exception>
 #include <memory>
 #include <new>
 #include <string>
@@ -93,7 +94,10 @@ public:
             if (count < 0)
                 return {ReadFailure {m_path, std::nullopt, m_file.errorString().toStdString()}};
             const bool last = count == 0;
-            if (XML_ParseBuffer(m_parser.get(), static_cast<int>(count), last) != XML_STATUS_OK) {
+            const XML_Status status = XML_ParseBuffer(m_parser.get(), static_cast<int>(count), last);
+            if (m_exception)
+                std::rethrow_exception(m_exception);
+            if (status != XML_STATUS_OK) {
                 if (!m_failure && !m_stopped)
                     RefuseMalformed();
                 return {std::move(m_failure), m_stopped};
@@ -107,44 +111,65 @@ private:
     // Where the reading stands: outside <db>, between records, in a record between fields, in a field.
     enum class Place { Outside, Records, Record, Field };
 
-    static RecordDataReader& Reader(void* reader) { return *static_cast<RecordDataReader*>(reader); }
+    // Each handler runs through here: an exception (out of memory, or thrown by the sink) must not
+    // unwind through expat's C code, so it is kept, the parser stopped, and it is thrown again once
+    // expat has returned.
+    template <typename Body>
+    static void Handle(void* reader, Body body)
+    {
+        auto& self = *static_cast<RecordDataReader*>(reader);
+        if (!self.Going())
+            return;
+        try {
+            body(self);
+        } catch (...) {
+            self.m_exception = std::current_exception();
+            XML_StopParser(self.m_parser.get(), XML_FALSE);
+        }
+    }
 
     static void XMLCALL OnDeclaration(void* reader, const XML_Char*, const XML_Char* encoding, int)
     {
         // The bytes are known to be UTF-8; a file that declares another encoding was meant to be
         // read as that one.
         if (encoding != nullptr && ::strcasecmp(encoding, "UTF-8") != 0)
-            Reader(reader).Refuse(Reason(IDS_REASON_ENCODING, {encoding}));
+            Handle(reader, [encoding](RecordDataReader& self) { self.Refuse(Reason(IDS_REASON_ENCODING, {encoding})); });
     }
 
     static void XMLCALL OnDocumentType(void* reader, const XML_Char*, const XML_Char*, const XML_Char*, int)
     {
-        Reader(reader).Refuse(Reason(IDS_REASON_DOCUMENT_TYPE));
+        Handle(reader, [](RecordDataReader& self) { self.Refuse(Reason(IDS_REASON_DOCUMENT_TYPE)); });
     }
 
-    static void XMLCALL OnComment(void* reader, const XML_Char*) { Reader(reader).Refuse(Reason(IDS_REASON_COMMENT)); }
+    static void XMLCALL OnComment(void* reader, const XML_Char*)
+    {
+        Handle(reader, [](RecordDataReader& self) { self.Refuse(Reason(IDS_REASON_COMMENT)); });
+    }
 
     static void XMLCALL OnProcessingInstruction(void* reader, const XML_Char*, const XML_Char*)
     {
-        Reader(reader).Refuse(Reason(IDS_REASON_PROCESSING_INSTRUCTION));
+        Handle(reader, [](RecordDataReader& self) { self.Refuse(Reason(IDS_REASON_PROCESSING_INSTRUCTION)); });
     }
 
     static void XMLCALL OnStartTag(void* reader, const XML_Char* name, const XML_Char** attributes)
     {
-        Reader(reader).StartTag(name, attributes);
+        Handle(reader, [name, attributes](RecordDataReader& self) { self.StartTag(name, attributes); });
     }
 
-    static void XMLCALL OnEndTag(void* reader, const XML_Char*) { Reader(reader).EndTag(); }
+    static void XMLCALL OnEndTag(void* reader, const XML_Char*)
+    {
+        Handle(reader, [](RecordDataReader& self) { self.EndTag(); });
+    }
 
     static void XMLCALL OnText(void* reader, const XML_Char* text, int length)
     {
-        Reader(reader).Text(std::string_view(text, static_cast<std::size_t>(length)));
+        Handle(reader, [text, length](RecordDataReader& self) {
+            self.Text(std::string_view(text, static_cast<std::size_t>(length)));
+        });
     }
 
     void StartTag(std::string_view name, const XML_Char** attributes)
     {
-        if (!Going())
-            return;
         switch (m_place) {
         case Place::Outside:
             if (name != "db")
@@ -176,8 +201,6 @@ private:
     // expat has checked that the end tag closes the element open.
     void EndTag()
     {
-        if (!Going())
-            return;
         switch (m_place) {
         case Place::Field:
             m_place = Place::Record;
@@ -199,8 +222,6 @@ private:
     // expat hands text over in pieces, a line or a reference at a time.
     void Text(std::string_view text)
     {
-        if (!Going())
-            return;
         if (m_place == Place::Field)
             m_cells[m_field].append(text);
         else if (text.find_first_not_of(" \t\r\n") != std::string_view::npos)
@@ -254,14 +275,12 @@ private:
         return std::string(reference.substr(0, end));
     }
 
-    bool Going() const { return !m_failure && !m_stopped; }
+    bool Going() const { return !m_failure && !m_stopped && !m_exception; }
 
     // expat counts lines from 1 and columns from 0, in characters; both name where the markup or
     // text at fault begins, or where expat found the fault.
     void Refuse(std::string reason)
     {
-        if (!Going())
-            return;
         const FilePosition position {static_cast<std::uint64_t>(XML_GetCurrentLineNumber(m_parser.get())),
             static_cast<std::uint64_t>(XML_GetCurrentColumnNumber(m_parser.get())) + 1};
         m_failure = ReadFailure {m_path, position, std::move(reason)};
@@ -279,6 +298,7 @@ private:
     std::size_t m_records = 0;
     std::optional<ReadFailure> m_failure;
     bool m_stopped = false;
+    std::exception_ptr m_exception;
 };
 
 CellsReading ReadCells(QFile& file, const std::filesystem::path& path, const RecordSink& sink,

@@ -251,6 +251,22 @@ TEST_F(PublishedFolderFiles, MessageNamesTheFileLineAndColumn)
             + " at line 5, column 10: it is not well-formed XML (invalid token).");
 }
 
+TEST_F(PublishedFolderFiles, ExceptionInTheSinkComesOutOfTheReadingAndStopsIt)
+{
+    // Running out of memory while the records are kept must end the reading there, and say so.
+    const std::string records = RecordElement(Fields("a", "", "", "")) + RecordElement(Fields("b", "", "", ""))
+        + RecordElement(Fields("c", "", "", ""));
+    WriteFile(m_folder / "db.xml", OnDisk(Document(records)));
+    std::vector<std::string> handedOver;
+    const RecordSink sink = [&handedOver](const RecordCells& cells) {
+        if (cells[0] == "b")
+            throw std::bad_alloc();
+        handedOver.emplace_back(cells[0]);
+    };
+    EXPECT_THROW(ReadRecordCells(m_folder / "db.xml", sink), std::bad_alloc);
+    EXPECT_EQ(handedOver, std::vector<std::string> {"a"});
+}
+
 // Reads db.xml as the worker thread does, through the opened file, telling progress; the calls
 // made to progress, and what came of the reading.
 class ProgressOfReading : public testing::Test
