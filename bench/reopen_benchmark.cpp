@@ -3,9 +3,10 @@
 // uses. Reading ends with the rows in the shape the record list holds them.
 //
 // Counters: read_ns_per_record, publish_ns_per_record, read_over_publish (reading time over
-// publishing time), parser_ns_per_record (expat parsing db.xml a piece at a time as the reader hands
-// it over, with handlers that do nothing: the floor of reading), read_over_parser, db_xml_MB, and peak_over_db_xml: the peak
-// resident memory that reading adds, measured in a child process, over the size of db.xml.
+// publishing time), parser_ns_per_record (expat parsing db.xml in the pieces the reader hands it,
+// with handlers that do nothing: the floor of reading), read_over_parser, db_xml_MB, and
+// peak_over_db_xml: the peak resident memory that reading adds, measured in a child process, over
+// the size of db.xml.
 
 #include "bench/bench_support.h"
 #include "reopen/published_folder.h"
