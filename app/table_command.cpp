@@ -115,22 +115,23 @@ int RunExportCsv(const StartOptions& options)
 {
     if (!CheckFolderArgument(options.folder))
         return 1;
-    const PublishedFolder published = ReadPublishedFolder(PathOf(QDir(options.folder).absolutePath()));
+    // The cells go from db.xml to the CSV as UTF-8, never through the list's QString.
+    std::vector<Record> records;
+    const RecordSink sink = [&records](const RecordCells& cells) {
+        records.push_back({std::string(cells[0]), std::string(cells[1]), std::string(cells[2]), std::string(cells[3])});
+    };
+    const PublishedFolderCells published = ReadPublishedFolder(PathOf(QDir(options.folder).absolutePath()), sink);
     if (const auto* failure = std::get_if<ReadFailure>(&published)) {
         PrintStartError(QString::fromStdString(DescribeReadFailure(*failure)));
         return 1;
     }
-    const auto* table = std::get_if<PublishedRecords>(&published);
-    if (table == nullptr) {
+    const auto* captions = std::get_if<PublishedCaptions>(&published);
+    if (captions == nullptr) {
         PrintStartError(LoadString(IDS_CLI_NO_TABLE, {QDir(options.folder).absolutePath()}));
         return 1;
     }
-    std::vector<Record> records;
-    records.reserve(table->rows.size());
-    for (const ListRow& row : table->rows)
-        records.push_back({Utf8(row[0]), Utf8(row[1]), Utf8(row[2]), Utf8(row[3])});
-    const Captions captions {Utf8(table->captions[0]), Utf8(table->captions[1]), Utf8(table->captions[2]), Utf8(table->captions[3])};
-    if (const auto failure = WriteRecordsCsv(PathOf(options.file), captions, records)) {
+    const Captions names {Utf8((*captions)[0]), Utf8((*captions)[1]), Utf8((*captions)[2]), Utf8((*captions)[3])};
+    if (const auto failure = WriteRecordsCsv(PathOf(options.file), names, records)) {
         PrintStartError(LoadString(IDS_CSV_NOT_SAVED, {options.file, QString::fromStdString(failure->reason)}));
         return 1;
     }

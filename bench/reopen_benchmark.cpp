@@ -3,21 +3,24 @@
 // uses. Reading ends with the rows in the shape the record list holds them.
 //
 // Counters: read_ns_per_record, publish_ns_per_record, read_over_publish (reading time over
-// publishing time), parser_ns_per_record (Qt's XML reader stepping through db.xml and doing nothing
-// else: the floor of reading), read_over_parser, db_xml_MB, and peak_over_db_xml: the peak
-// resident memory that reading adds, measured in a child process, over the size of db.xml.
+// publishing time), parser_ns_per_record (expat parsing db.xml in the pieces the reader hands it,
+// with handlers that do nothing: the floor of reading), read_over_parser, db_xml_MB, and
+// peak_over_db_xml: the peak resident memory that reading adds, measured in a child process, over
+// the size of db.xml.
 
 #include "bench/bench_support.h"
 #include "reopen/published_folder.h"
 #include "publish/publish.h"
 
 #include <QFile>
-#include <QXmlStreamReader>
+
+#include <expat.h>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,20 +33,35 @@ namespace {
 
 using namespace bench;
 
-// Every token of the file, read the way the reader reads it, with nothing checked or kept.
+void XMLCALL CountElement(void* elements, const XML_Char*, const XML_Char**)
+{
+    ++*static_cast<std::size_t*>(elements);
+}
+
+void XMLCALL IgnoreEndTag(void*, const XML_Char*) {}
+
+void XMLCALL IgnoreText(void*, const XML_Char*, int) {}
+
+// The file parsed the way the reader parses it, with nothing checked or kept: the elements counted.
 std::size_t ParseOnly(const std::filesystem::path& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot open db.xml");
-    QXmlStreamReader reader(&file);
-    reader.setNamespaceProcessing(false);
-    std::size_t tokens = 0;
-    while (!reader.atEnd()) {
-        reader.readNext();
-        ++tokens;
+    const std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate("UTF-8"), XML_ParserFree);
+    std::size_t elements = 0;
+    XML_SetUserData(parser.get(), &elements);
+    XML_SetElementHandler(parser.get(), &CountElement, &IgnoreEndTag);
+    XML_SetCharacterDataHandler(parser.get(), &IgnoreText);
+    constexpr int kPieceLength = 256 * 1024;
+    for (;;) {
+        void* piece = XML_GetBuffer(parser.get(), kPieceLength);
+        const qint64 count = piece == nullptr ? -1 : file.read(static_cast<char*>(piece), kPieceLength);
+        if (count < 0 || XML_ParseBuffer(parser.get(), static_cast<int>(count), count == 0) != XML_STATUS_OK)
+            throw std::runtime_error("expat cannot parse db.xml");
+        if (count == 0)
+            return elements;
     }
-    return tokens;
 }
 
 std::size_t RowCount(const PublishedFolder& folder)

@@ -27,8 +27,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Turn a hand-typed table into a browsable 
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-# dpkg-shlibdeps finds the libraries the binary links (Qt Core, Gui, Widgets, libmicrohttpd, the
-# C++ runtime); the platform plugin that draws the window is loaded at run time, so it is named here.
+# dpkg-shlibdeps finds the libraries the binary links (Qt Core, Gui, Widgets, libmicrohttpd,
+# libcsv, expat, the C++ runtime); the platform plugin that draws the window is loaded at run
+# time, so it is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
 include(CPack)

@@ -5,22 +5,40 @@
 
 #include <system_error>
 
+namespace {
+
+bool IsMissing(const std::filesystem::path& path)
+{
+    std::error_code error;
+    return std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::not_found;
+}
+
+} // namespace
+
 PublishedFolder ReadPublishedFolder(const std::filesystem::path& folder)
 {
-    const std::filesystem::path recordData = folder / res::kRecordDataFile;
-    std::error_code error;
-    if (std::filesystem::symlink_status(recordData, error).type() == std::filesystem::file_type::not_found)
-        return NothingPublished {};
+    std::vector<ListRow> rows;
+    const RecordSink sink = [&rows](const RecordCells& cells) { rows.push_back(ListRowOf(cells)); };
+    PublishedFolderCells read = ReadPublishedFolder(folder, sink);
+    if (auto* captions = std::get_if<PublishedCaptions>(&read))
+        return PublishedRecords {std::move(rows), std::move(*captions)};
+    if (auto* failure = std::get_if<ReadFailure>(&read))
+        return std::move(*failure);
+    return NothingPublished {};
+}
 
-    auto rows = ReadRecordData(recordData);
-    if (auto* failure = std::get_if<ReadFailure>(&rows))
+PublishedFolderCells ReadPublishedFolder(const std::filesystem::path& folder, const RecordSink& sink)
+{
+    const std::filesystem::path recordData = folder / res::kRecordDataFile;
+    if (IsMissing(recordData))
+        return NothingPublished {};
+    if (auto failure = ReadRecordCells(recordData, sink))
         return std::move(*failure);
     const std::filesystem::path page = folder / res::kViewerPageFile;
-    if (std::filesystem::symlink_status(page, error).type() == std::filesystem::file_type::not_found)
-        return PublishedRecords {std::move(std::get<std::vector<ListRow>>(rows)), {}};
+    if (IsMissing(page))
+        return PublishedCaptions {};
     auto captions = ReadCaptions(page);
     if (auto* failure = std::get_if<ReadFailure>(&captions))
         return std::move(*failure);
-    return PublishedRecords {
-        std::move(std::get<std::vector<ListRow>>(rows)), std::move(std::get<std::array<QString, 4>>(captions))};
+    return std::move(std::get<std::array<QString, 4>>(captions));
 }

@@ -30,3 +30,9 @@ using PublishedFolder = std::variant<NothingPublished, PublishedRecords, ReadFai
 // Either file that is there but cannot be read, is no regular file or holds what Tabloom does not
 // write stops the reading with its reason, so that no Finish overwrites what could not be read.
 PublishedFolder ReadPublishedFolder(const std::filesystem::path& folder);
+
+// The same for a caller that takes the records as UTF-8 cells: each record of db.xml is handed to
+// sink as it is read, and what is kept is the captions, or why the folder cannot be read.
+using PublishedCaptions = std::array<QString, 4>;
+using PublishedFolderCells = std::variant<NothingPublished, PublishedCaptions, ReadFailure>;
+PublishedFolderCells ReadPublishedFolder(const std::filesystem::path& folder, const RecordSink& sink);

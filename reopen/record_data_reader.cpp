@@ -5,21 +5,28 @@
 #include "res/strings.h"
 #include "text/template_fill.h"
 
-#include <QXmlStreamReader>
+#include <expat.h>
 
-#include <algorithm>
-#include <optional>
+#include <exception>
+#include <memory>
+#include <new>
+#include <string>
+
+#include <strings.h>
 
 namespace {
 
-constexpr std::array<const char*, 4> kFieldNames {"fld1", "fld2", "fld3", "fld4"};
+constexpr std::array<std::string_view, 4> kFieldNames {"fld1", "fld2", "fld3", "fld4"};
 
 // Progress is told after this many records, often enough for a progress bar and for Cancel.
 constexpr std::size_t kRecordsBetweenProgress = 4096;
 
-std::string ElementName(QStringView name)
+// The file goes to the parser this much at a time, straight into the parser's own buffer.
+constexpr int kPieceLength = 256 * 1024;
+
+std::string ElementName(std::string_view name)
 {
-    return '<' + name.toString().toStdString() + '>';
+    return '<' + std::string(name) + '>';
 }
 
 std::string Reason(unsigned id, std::initializer_list<std::string_view> arguments = {})
@@ -27,188 +34,294 @@ std::string Reason(unsigned id, std::initializer_list<std::string_view> argument
     return FillTemplate(res::LoadResourceString(id), arguments);
 }
 
-// Reads db.xml element by element and accepts only the structure Tabloom writes, so that nothing
-// in the file is dropped by the next Finish without a word.
+// expat's own words for what is wrong, without the "not well-formed" that the reason says already.
+std::string ParserReason(XML_Error error)
+{
+    std::string_view detail = XML_ErrorString(error);
+    constexpr std::string_view kWrapped = "not well-formed (";
+    if (detail.starts_with(kWrapped) && detail.ends_with(')'))
+        detail = detail.substr(kWrapped.size(), detail.size() - kWrapped.size() - 1);
+    return std::string(detail);
+}
+
+struct ParserFree
+{
+    void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
+};
+
+// How reading the records ended: every record handed over, refused with a reason, or stopped by
+// progress.
+struct CellsReading
+{
+    std::optional<ReadFailure> failure;
+    bool stopped = false;
+};
+
+// Reads db.xml through expat and accepts only the structure Tabloom writes, so that nothing in the
+// file is dropped by the next Finish without a word. expat is told the file is UTF-8, whatever it
+// declares, so that a declaration of another encoding is refused rather than followed; a document
+// type is refused as soon as expat meets it, before any of its declarations are read, so that no
+// entity it declares is ever expanded or fetched.
 class RecordDataReader
 {
 public:
-    RecordDataReader(QFile& file, std::filesystem::path path, const ReadProgress& progress)
-        : m_file(file)
-        , m_reader(&file)
+    RecordDataReader(QFile& file, std::filesystem::path path, const RecordSink& sink, const ReadProgress& progress)
+        : m_parser(XML_ParserCreate("UTF-8"))
+        , m_file(file)
         , m_path(std::move(path))
+        , m_sink(sink)
         , m_progress(progress)
     {
-        // Tabloom writes no namespaces; a declaration is an attribute like any other, and refused.
-        m_reader.setNamespaceProcessing(false);
+        if (!m_parser)
+            throw std::bad_alloc();
+        XML_Parser parser = m_parser.get();
+        XML_SetUserData(parser, this);
+        XML_SetXmlDeclHandler(parser, &OnDeclaration);
+        XML_SetStartDoctypeDeclHandler(parser, &OnDocumentType);
+        XML_SetElementHandler(parser, &OnStartTag, &OnEndTag);
+        XML_SetCharacterDataHandler(parser, &OnText);
+        XML_SetCommentHandler(parser, &OnComment);
+        XML_SetProcessingInstructionHandler(parser, &OnProcessingInstruction);
     }
 
-    std::optional<RecordDataReading> Read()
+    CellsReading Read()
     {
-        if (ReadDocument())
-            return std::move(m_rows);
-        if (m_stopped)
-            return std::nullopt;
-        return std::move(*m_failure);
+        for (;;) {
+            void* piece = XML_GetBuffer(m_parser.get(), kPieceLength);
+            if (piece == nullptr)
+                throw std::bad_alloc();
+            const qint64 count = m_file.read(static_cast<char*>(piece), kPieceLength);
+            if (count < 0)
+                return {ReadFailure {m_path, std::nullopt, m_file.errorString().toStdString()}};
+            const bool last = count == 0;
+            const XML_Status status = XML_ParseBuffer(m_parser.get(), static_cast<int>(count), last);
+            if (m_exception)
+                std::rethrow_exception(m_exception);
+            if (status != XML_STATUS_OK) {
+                if (!m_failure && !m_stopped)
+                    RefuseMalformed();
+                return {std::move(m_failure), m_stopped};
+            }
+            if (last)
+                return {};
+        }
     }
 
 private:
-    bool ReadDocument()
-    {
-        if (!NextMarkup())
-            return false;
-        if (m_reader.qualifiedName() != u"db")
-            return Refuse(Reason(IDS_REASON_ROOT_ELEMENT, {ElementName(m_reader.qualifiedName())}));
-        if (!RefuseAttributes())
-            return false;
-        for (;;) {
-            if (!NextMarkup())
-                return false;
-            if (m_reader.isEndElement())
-                break;
-            if (m_reader.qualifiedName() != u"dbparent")
-                return Refuse(Reason(IDS_REASON_NOT_A_RECORD, {ElementName(m_reader.qualifiedName())}));
-            if (!RefuseAttributes() || !ReadRecord() || !TellProgress())
-                return false;
-        }
-        if (!NextMarkup())
-            return false;
-        return m_reader.tokenType() == QXmlStreamReader::EndDocument || Refuse(Reason(IDS_REASON_MORE_AFTER_END));
-    }
+    // Where the reading stands: outside <db>, between records, in a record between fields, in a field.
+    enum class Place { Outside, Records, Record, Field };
 
-    bool ReadRecord()
+    // Each handler runs through here: an exception (out of memory, or thrown by the sink) must not
+    // unwind through expat's C code, so it is kept, the parser stopped, and it is thrown again once
+    // expat has returned.
+    template <typename Body>
+    static void Handle(void* reader, Body body)
     {
-        ListRow& row = m_rows.emplace_back();
-        for (std::size_t position = 0; position < kFieldNames.size(); ++position) {
-            if (!NextMarkup())
-                return false;
-            const std::string expected = std::string("<") + kFieldNames[position] + '>';
-            if (m_reader.isEndElement())
-                return Refuse(Reason(IDS_REASON_RECORD_ENDS_EARLY, {expected}));
-            if (m_reader.qualifiedName() != QLatin1StringView(kFieldNames[position]))
-                return Refuse(Reason(IDS_REASON_WRONG_FIELD, {ElementName(m_reader.qualifiedName()), expected}));
-            if (!RefuseAttributes() || !ReadFieldText(row[position]))
-                return false;
-        }
-        if (!NextMarkup())
-            return false;
-        return m_reader.isEndElement()
-            || Refuse(Reason(IDS_REASON_AFTER_LAST_FIELD, {ElementName(m_reader.qualifiedName())}));
-    }
-
-    bool ReadFieldText(QString& cell)
-    {
-        for (;;) {
-            switch (m_reader.readNext()) {
-            case QXmlStreamReader::Characters:
-                if (cell.isEmpty())
-                    cell = m_reader.text().toString();
-                else
-                    cell += m_reader.text();
-                break;
-            case QXmlStreamReader::EndElement:
-                return true;
-            case QXmlStreamReader::StartElement:
-                return Refuse(Reason(IDS_REASON_ELEMENT_IN_FIELD, {ElementName(m_reader.qualifiedName())}));
-            default:
-                return RefuseToken();
-            }
+        auto& self = *static_cast<RecordDataReader*>(reader);
+        if (!self.Going())
+            return;
+        try {
+            body(self);
+        } catch (...) {
+            self.m_exception = std::current_exception();
+            XML_StopParser(self.m_parser.get(), XML_FALSE);
         }
     }
 
-    // Steps to the next start tag, end tag or end of the document, over the white space that
-    // stands between elements.
-    bool NextMarkup()
+    static void XMLCALL OnDeclaration(void* reader, const XML_Char*, const XML_Char* encoding, int)
     {
-        for (;;) {
-            switch (m_reader.readNext()) {
-            case QXmlStreamReader::StartDocument:
-                if (!RefuseOtherEncoding())
-                    return false;
-                break;
-            case QXmlStreamReader::Characters:
-                if (!m_reader.isWhitespace())
-                    return Refuse(Reason(IDS_REASON_TEXT_BETWEEN));
-                break;
-            case QXmlStreamReader::StartElement:
-            case QXmlStreamReader::EndElement:
-            case QXmlStreamReader::EndDocument:
-                return true;
-            default:
-                return RefuseToken();
-            }
+        // The bytes are known to be UTF-8; a file that declares another encoding was meant to be
+        // read as that one.
+        if (encoding != nullptr && ::strcasecmp(encoding, "UTF-8") != 0)
+            Handle(reader, [encoding](RecordDataReader& self) { self.Refuse(Reason(IDS_REASON_ENCODING, {encoding})); });
+    }
+
+    static void XMLCALL OnDocumentType(void* reader, const XML_Char*, const XML_Char*, const XML_Char*, int)
+    {
+        Handle(reader, [](RecordDataReader& self) { self.Refuse(Reason(IDS_REASON_DOCUMENT_TYPE)); });
+    }
+
+    static void XMLCALL OnComment(void* reader, const XML_Char*)
+    {
+        Handle(reader, [](RecordDataReader& self) { self.Refuse(Reason(IDS_REASON_COMMENT)); });
+    }
+
+    static void XMLCALL OnProcessingInstruction(void* reader, const XML_Char*, const XML_Char*)
+    {
+        Handle(reader, [](RecordDataReader& self) { self.Refuse(Reason(IDS_REASON_PROCESSING_INSTRUCTION)); });
+    }
+
+    static void XMLCALL OnStartTag(void* reader, const XML_Char* name, const XML_Char** attributes)
+    {
+        Handle(reader, [name, attributes](RecordDataReader& self) { self.StartTag(name, attributes); });
+    }
+
+    static void XMLCALL OnEndTag(void* reader, const XML_Char*)
+    {
+        Handle(reader, [](RecordDataReader& self) { self.EndTag(); });
+    }
+
+    static void XMLCALL OnText(void* reader, const XML_Char* text, int length)
+    {
+        Handle(reader, [text, length](RecordDataReader& self) {
+            self.Text(std::string_view(text, static_cast<std::size_t>(length)));
+        });
+    }
+
+    void StartTag(std::string_view name, const XML_Char** attributes)
+    {
+        switch (m_place) {
+        case Place::Outside:
+            if (name != "db")
+                return Refuse(Reason(IDS_REASON_ROOT_ELEMENT, {ElementName(name)}));
+            m_place = Place::Records;
+            break;
+        case Place::Records:
+            if (name != "dbparent")
+                return Refuse(Reason(IDS_REASON_NOT_A_RECORD, {ElementName(name)}));
+            m_place = Place::Record;
+            m_field = 0;
+            break;
+        case Place::Record:
+            if (m_field == kFieldNames.size())
+                return Refuse(Reason(IDS_REASON_AFTER_LAST_FIELD, {ElementName(name)}));
+            if (name != kFieldNames[m_field])
+                return Refuse(Reason(IDS_REASON_WRONG_FIELD, {ElementName(name), ElementName(kFieldNames[m_field])}));
+            m_place = Place::Field;
+            m_cells[m_field].clear();
+            break;
+        case Place::Field:
+            return Refuse(Reason(IDS_REASON_ELEMENT_IN_FIELD, {ElementName(name)}));
+        }
+        // Tabloom writes no namespaces either: a declaration is an attribute like any other.
+        if (attributes[0] != nullptr)
+            Refuse(Reason(IDS_REASON_ATTRIBUTES, {ElementName(name)}));
+    }
+
+    // expat has checked that the end tag closes the element open.
+    void EndTag()
+    {
+        switch (m_place) {
+        case Place::Field:
+            m_place = Place::Record;
+            ++m_field;
+            break;
+        case Place::Record:
+            if (m_field < kFieldNames.size())
+                return Refuse(Reason(IDS_REASON_RECORD_ENDS_EARLY, {ElementName(kFieldNames[m_field])}));
+            m_place = Place::Records;
+            HandOverRecord();
+            break;
+        case Place::Records:
+        case Place::Outside:
+            m_place = Place::Outside;
+            break;
         }
     }
 
-    // The bytes are known to be UTF-8; a file that declares another encoding would be read as that
-    // one, which is a guess.
-    bool RefuseOtherEncoding()
+    // expat hands text over in pieces, a line or a reference at a time.
+    void Text(std::string_view text)
     {
-        const QStringView encoding = m_reader.documentEncoding();
-        if (encoding.isEmpty() || encoding.compare(u"UTF-8", Qt::CaseInsensitive) == 0)
-            return true;
-        return Refuse(Reason(IDS_REASON_ENCODING, {encoding.toString().toStdString()}));
+        if (m_place == Place::Field)
+            m_cells[m_field].append(text);
+        else if (text.find_first_not_of(" \t\r\n") != std::string_view::npos)
+            Refuse(Reason(IDS_REASON_TEXT_BETWEEN));
     }
 
-    bool RefuseToken()
+    void HandOverRecord()
     {
-        switch (m_reader.tokenType()) {
-        case QXmlStreamReader::Comment:
-            return Refuse(Reason(IDS_REASON_COMMENT));
-        case QXmlStreamReader::DTD:
-            return Refuse(Reason(IDS_REASON_DOCUMENT_TYPE));
-        case QXmlStreamReader::ProcessingInstruction:
-            return Refuse(Reason(IDS_REASON_PROCESSING_INSTRUCTION));
-        case QXmlStreamReader::EntityReference:
-            return Refuse(Reason(IDS_REASON_ENTITY, {m_reader.name().toString().toStdString()}));
-        default:
-            return RefuseMalformed();
+        m_sink({m_cells[0], m_cells[1], m_cells[2], m_cells[3]});
+        ++m_records;
+        if (!m_progress || m_records % kRecordsBetweenProgress != 0)
+            return;
+        if (!m_progress(static_cast<std::uint64_t>(m_file.pos()), static_cast<std::uint64_t>(m_file.size()))) {
+            m_stopped = true;
+            XML_StopParser(m_parser.get(), XML_FALSE);
         }
     }
 
-    bool RefuseMalformed()
+    void RefuseMalformed()
     {
-        if (m_reader.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+        switch (const XML_Error error = XML_GetErrorCode(m_parser.get())) {
+        case XML_ERROR_NO_MEMORY:
+            throw std::bad_alloc();
+        case XML_ERROR_NO_ELEMENTS:
+        case XML_ERROR_UNCLOSED_TOKEN:
+        case XML_ERROR_UNCLOSED_CDATA_SECTION:
             return Refuse(Reason(IDS_REASON_CUT_SHORT));
-        QString detail = m_reader.errorString();
-        if (detail.endsWith(u'.'))
-            detail.chop(1);
-        return Refuse(Reason(IDS_REASON_NOT_WELL_FORMED, {detail.toStdString()}));
+        case XML_ERROR_JUNK_AFTER_DOC_ELEMENT:
+            return Refuse(Reason(IDS_REASON_MORE_AFTER_END));
+        case XML_ERROR_UNDEFINED_ENTITY:
+            if (const auto name = EntityName())
+                return Refuse(Reason(IDS_REASON_ENTITY, {*name}));
+            [[fallthrough]];
+        default:
+            return Refuse(Reason(IDS_REASON_NOT_WELL_FORMED, {ParserReason(error)}));
+        }
     }
 
-    bool TellProgress()
+    // The name in the reference where expat stopped, read from the text it keeps around that place.
+    std::optional<std::string> EntityName() const
     {
-        if (!m_progress || m_rows.size() % kRecordsBetweenProgress != 0)
-            return true;
-        m_stopped = !m_progress(static_cast<std::uint64_t>(m_file.pos()), static_cast<std::uint64_t>(m_file.size()));
-        return !m_stopped;
+        int offset = 0;
+        int size = 0;
+        const char* context = XML_GetInputContext(m_parser.get(), &offset, &size);
+        if (context == nullptr || offset >= size || context[offset] != '&')
+            return std::nullopt;
+        const std::string_view reference(context + offset + 1, static_cast<std::size_t>(size - offset - 1));
+        const std::size_t end = reference.find(';');
+        if (end == std::string_view::npos)
+            return std::nullopt;
+        return std::string(reference.substr(0, end));
     }
 
-    bool RefuseAttributes()
-    {
-        if (m_reader.attributes().isEmpty())
-            return true;
-        return Refuse(Reason(IDS_REASON_ATTRIBUTES, {ElementName(m_reader.qualifiedName())}));
-    }
+    bool Going() const { return !m_failure && !m_stopped && !m_exception; }
 
-    bool Refuse(std::string reason)
+    // expat counts lines from 1 and columns from 0, in characters; both name where the markup or
+    // text at fault begins, or where expat found the fault.
+    void Refuse(std::string reason)
     {
-        // Qt counts columns from 0; the count is then the column of the character read last.
-        const FilePosition position {static_cast<std::uint64_t>(m_reader.lineNumber()),
-            static_cast<std::uint64_t>(std::max<qint64>(m_reader.columnNumber(), 1))};
+        const FilePosition position {static_cast<std::uint64_t>(XML_GetCurrentLineNumber(m_parser.get())),
+            static_cast<std::uint64_t>(XML_GetCurrentColumnNumber(m_parser.get())) + 1};
         m_failure = ReadFailure {m_path, position, std::move(reason)};
-        return false;
+        XML_StopParser(m_parser.get(), XML_FALSE);
     }
 
+    std::unique_ptr<XML_ParserStruct, ParserFree> m_parser;
     QFile& m_file;
-    QXmlStreamReader m_reader;
     std::filesystem::path m_path;
+    const RecordSink& m_sink;
     const ReadProgress& m_progress;
-    std::vector<ListRow> m_rows;
+    Place m_place = Place::Outside;
+    std::size_t m_field = 0;
+    std::array<std::string, 4> m_cells;
+    std::size_t m_records = 0;
     std::optional<ReadFailure> m_failure;
     bool m_stopped = false;
+    std::exception_ptr m_exception;
 };
 
+CellsReading ReadCells(QFile& file, const std::filesystem::path& path, const RecordSink& sink,
+                       const ReadProgress& progress)
+{
+    if (file.size() == 0)
+        return {ReadFailure {path, std::nullopt, Reason(IDS_REASON_EMPTY)}};
+    // expat stops at a badly encoded byte without naming it and takes a NUL byte for an invalid
+    // token; the bytes are checked first so that a person learns which byte stands where.
+    if (auto failure = CheckFileText(file, path))
+        return {std::move(failure)};
+    return RecordDataReader(file, path, sink, progress).Read();
+}
+
 } // namespace
+
+ListRow ListRowOf(const RecordCells& cells)
+{
+    ListRow row;
+    for (std::size_t cell = 0; cell < cells.size(); ++cell)
+        row[cell] = QString::fromUtf8(cells[cell].data(), static_cast<qsizetype>(cells[cell].size()));
+    return row;
+}
 
 RecordDataReading ReadRecordData(const std::filesystem::path& path)
 {
@@ -221,15 +334,20 @@ RecordDataReading ReadRecordData(const std::filesystem::path& path)
 std::optional<RecordDataReading> ReadRecordData(QFile& file, const std::filesystem::path& path,
                                                 const ReadProgress& progress)
 {
-    if (file.size() == 0)
-        return ReadFailure {path, std::nullopt, Reason(IDS_REASON_EMPTY)};
-    // Qt finds badly encoded bytes when it decodes a piece of the file, not where they stand, and
-    // takes a NUL byte for an unnamed character; the bytes are checked first so that a person
-    // learns which byte stands where.
-    if (auto failure = CheckFileText(file, path))
+    std::vector<ListRow> rows;
+    const RecordSink sink = [&rows](const RecordCells& cells) { rows.push_back(ListRowOf(cells)); };
+    CellsReading reading = ReadCells(file, path, sink, progress);
+    if (reading.stopped)
+        return std::nullopt;
+    if (reading.failure)
+        return std::move(*reading.failure);
+    return rows;
+}
+
+std::optional<ReadFailure> ReadRecordCells(const std::filesystem::path& path, const RecordSink& sink)
+{
+    auto opened = OpenPublishedFile(path);
+    if (auto* failure = std::get_if<ReadFailure>(&opened))
         return std::move(*failure);
-    auto records = RecordDataReader(file, path, progress).Read();
-    if (file.error() != QFileDevice::NoError)
-        return ReadFailure {path, std::nullopt, file.errorString().toStdString()};
-    return records;
+    return ReadCells(*std::get<std::unique_ptr<QFile>>(opened), path, sink, {}).failure;
 }

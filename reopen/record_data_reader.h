@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -30,3 +31,17 @@ using ReadProgress = std::function<bool(std::uint64_t done, std::uint64_t total)
 // when progress stopped it.
 std::optional<RecordDataReading> ReadRecordData(QFile& file, const std::filesystem::path& path,
                                                 const ReadProgress& progress);
+
+// A record's four cells as UTF-8 text, references already replaced by their characters; they
+// stay valid only during the call that hands them over.
+using RecordCells = std::array<std::string_view, 4>;
+using RecordSink = std::function<void(const RecordCells& cells)>;
+
+// The cells as a row of the record list.
+ListRow ListRowOf(const RecordCells& cells);
+
+// The records of db.xml at path handed to sink one at a time in file order, for a caller that
+// needs UTF-8 rather than list rows; checked as ReadRecordData checks them. Why the file is not
+// what Tabloom writes, or nothing when every record was handed over; a file refused part way may
+// have handed over the records before the fault.
+std::optional<ReadFailure> ReadRecordCells(const std::filesystem::path& path, const RecordSink& sink);

@@ -5,8 +5,9 @@ set -euo pipefail
 
 # libmicrohttpd-dev carries the loopback server of View in Browser and tabloom --view;
 # libxcb1-dev lets the window tell that the X11 display cannot be reached before Qt would abort;
-# libcsv-dev reads and writes CSV.
-build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libmicrohttpd-dev libxcb1-dev libcsv-dev)
+# libcsv-dev reads and writes CSV; libexpat1-dev reads db.xml back.
+build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libmicrohttpd-dev libxcb1-dev libcsv-dev
+                libexpat1-dev)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                xvfb xauth x11-apps imagemagick fonts-dejavu-core chromium chromium-driver firefox-esr nodejs npm
                desktop-file-utils appstream librsvg2-bin dpkg-dev file util-linux xdotool libxcb1-dev

@@ -12,8 +12,9 @@ depends=$(dpkg-deb -f "$package" Depends)
 echo "Depends: $depends"
 
 failures=0
-# libmicrohttpd carries the loopback server of View in Browser; libcsv reads and writes CSV.
-for needed in libqt6core6 libqt6gui6 libqt6widgets6 libmicrohttpd12 libcsv3 qt6-qpa-plugins libstdc++6; do
+# libmicrohttpd carries the loopback server of View in Browser; libcsv reads and writes CSV;
+# libexpat1 reads db.xml back.
+for needed in libqt6core6 libqt6gui6 libqt6widgets6 libmicrohttpd12 libcsv3 libexpat1 qt6-qpa-plugins libstdc++6; do
     grep -q "\b$needed\b" <<<"$depends" || { echo "MISSING dependency: $needed"; failures=$((failures + 1)); }
 done
 # Only what the binary really needs: no development packages, no test or unused Qt modules.

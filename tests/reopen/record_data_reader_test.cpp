@@ -1,3 +1,4 @@
+#include "reopen/published_file.h"
 #include "reopen/published_folder.h"
 
 #include "publish/publish.h"
@@ -30,13 +31,30 @@ std::string Fields(const std::string& one, const std::string& two, const std::st
         + "</fld4>";
 }
 
+// A document type whose entities grow ten-fold at each of nine steps: a billion "lol"s from a
+// thousand bytes, were a parser to expand them.
+std::string EntityBomb()
+{
+    std::string declarations = "<!DOCTYPE db [\n<!ENTITY lol0 \"lol\">\n";
+    for (int level = 1; level <= 9; ++level) {
+        declarations += "<!ENTITY lol" + std::to_string(level) + " \"";
+        for (int copy = 0; copy < 10; ++copy)
+            declarations += "&lol" + std::to_string(level - 1) + ';';
+        declarations += "\">\n";
+    }
+    return declarations + "]>\n";
+}
+
 struct ReaderCase
 {
     const char* name;
     // The file as it stands on disk.
     std::string bytes;
     std::vector<Record> records;
-    // For a file that is refused: a part of the reason, and the line and column it names.
+    // For a file that is refused: a part of the reason, and the line and column it names: where
+    // the markup or text at fault begins, the character a person has to look for, or for a fault
+    // in the XML itself where expat found it (the name of a mismatched end tag, the "[" before a
+    // document type's declarations, which is as far as expat reads of them).
     const char* reason = nullptr;
     std::optional<FilePosition> position;
 };
@@ -84,43 +102,57 @@ std::vector<ReaderCase> ReaderCases()
             OnDisk(Document(RecordElement("<fld1>x</fld1><fld2/><fld3/><fld4/>"))), {{"x", "", "", ""}}),
 
         Refused("EmptyFileIsRefused", "", "the file is empty", std::nullopt),
-        Refused("CutFileIsRefused", OnDisk(Document(twoRecords)).substr(0, 130), "cut short", FilePosition {9, 2}),
+        Refused("CutFileIsRefused", OnDisk(Document(twoRecords)).substr(0, 130), "cut short", FilePosition {9, 1}),
         Refused("DeclarationAloneIsRefused", OnDisk(kDeclaration), "cut short", FilePosition {2, 1}),
         Refused("WrongRootIsRefused", OnDisk(kDeclaration + std::string("<records>\n</records>")),
-            "the root element is <records>, where Tabloom writes <db>", FilePosition {2, 9}),
+            "the root element is <records>, where Tabloom writes <db>", FilePosition {2, 1}),
         Refused("ExtraElementInARecordIsRefused",
             OnDisk(Document(RecordElement(Fields("a", "b", "c", "d") + "\n<fld5>e</fld5>"))),
-            "<fld5> follows <fld4>, where Tabloom ends the record", FilePosition {9, 6}),
+            "<fld5> follows <fld4>, where Tabloom ends the record", FilePosition {9, 1}),
         Refused("ElementBesideTheRecordsIsRefused", OnDisk(Document(twoRecords + "<note>x</note>")),
-            "<note> is not an element Tabloom writes in <db>", FilePosition {17, 6}),
+            "<note> is not an element Tabloom writes in <db>", FilePosition {17, 1}),
         Refused("ElementInsideAFieldIsRefused", OnDisk(Document(RecordElement(Fields("<b>bold</b>", "", "", "")))),
-            "<b> stands inside a field", FilePosition {5, 9}),
+            "<b> stands inside a field", FilePosition {5, 7}),
         Refused("FieldsOutOfOrderAreRefused",
             OnDisk(Document(RecordElement("<fld2>b</fld2>\n<fld1>a</fld1>\n<fld3></fld3>\n<fld4></fld4>"))),
-            "<fld2> stands where Tabloom writes <fld1>", FilePosition {5, 6}),
+            "<fld2> stands where Tabloom writes <fld1>", FilePosition {5, 1}),
         Refused("RecordWithoutItsLastFieldIsRefused",
             OnDisk(Document(RecordElement("<fld1>a</fld1>\n<fld2>b</fld2>\n<fld3>c</fld3>"))),
-            "the record ends before <fld4>", FilePosition {8, 11}),
+            "the record ends before <fld4>", FilePosition {8, 1}),
         Refused("AttributeIsRefused",
             OnDisk(Document("\n<dbparent id=\"7\">\n" + Fields("a", "", "", "") + "\n</dbparent>\n")),
-            "<dbparent> has attributes", FilePosition {4, 17}),
+            "<dbparent> has attributes", FilePosition {4, 1}),
         Refused("NamespaceDeclarationIsRefused", OnDisk(kDeclaration + std::string("<db xmlns=\"urn:x\">\n</db>")),
-            "<db> has attributes", FilePosition {2, 18}),
+            "<db> has attributes", FilePosition {2, 1}),
         Refused("TextBetweenRecordsIsRefused", OnDisk(Document("lost words" + twoRecords)),
-            "there is text between the elements", FilePosition {4, 1}),
+            "there is text between the elements", FilePosition {3, 1}),
         Refused("CommentIsRefused", OnDisk(Document("<!-- kept? -->" + twoRecords)), "there is a comment",
-            FilePosition {3, 14}),
+            FilePosition {3, 1}),
         Refused("DocumentTypeIsRefused",
             OnDisk(kDeclaration + std::string("<!DOCTYPE db [<!ENTITY x \"y\">]>\n<db>\n</db>")),
-            "there is a document type declaration", FilePosition {2, 31}),
+            "there is a document type declaration", FilePosition {2, 14}),
+        Refused("EntityBombInADocumentTypeIsRefusedBeforeAnyExpansion",
+            OnDisk(kDeclaration + EntityBomb() + "<db>" + RecordElement(Fields("&lol9;", "", "", "")) + "</db>"),
+            "there is a document type declaration", FilePosition {2, 14}),
+        Refused("DeclaredEntityIsNeverExpanded",
+            OnDisk(kDeclaration + std::string("<!DOCTYPE db [<!ENTITY apple \"Apple\">]>\n<db>")
+                + RecordElement(Fields("&apple;", "", "", "")) + "</db>"),
+            "there is a document type declaration", FilePosition {2, 14}),
+        Refused("ExternalEntityIsNeverFetched",
+            OnDisk(kDeclaration + std::string("<!DOCTYPE db SYSTEM \"file:///etc/hostname\">\n<db>")
+                + RecordElement(Fields("&host;", "", "", "")) + "</db>"),
+            "there is a document type declaration", FilePosition {2, 43}),
+        Refused("DocumentTypeIsRefusedBeforeItsDeclarationsAreRead",
+            OnDisk(kDeclaration + std::string("<!DOCTYPE db [<!NOTHING-XML-KNOWS>]>\n<db>\n</db>")),
+            "there is a document type declaration", FilePosition {2, 14}),
         Refused("ProcessingInstructionIsRefused", OnDisk(Document("<?do something?>")),
-            "there is a processing instruction", FilePosition {3, 16}),
+            "there is a processing instruction", FilePosition {3, 1}),
         Refused("BareAmpersandIsNotWellFormed", OnDisk(Document(RecordElement(Fields("R&D", "", "", "")))),
             "it is not well-formed XML", FilePosition {5, 10}),
         Refused("UndeclaredEntityIsRefused", OnDisk(Document(RecordElement(Fields("&nbsp;", "", "", "")))), "nbsp",
-            FilePosition {5, 12}),
+            FilePosition {5, 7}),
         Refused("MismatchedEndTagIsNotWellFormed", OnDisk(Document(RecordElement("<fld1>a</fld2>"))),
-            "it is not well-formed XML", FilePosition {5, 14}),
+            "it is not well-formed XML", FilePosition {5, 10}),
         Refused("IllFormedUtf8IsRefusedWhereItStands", OnDisk(Document(RecordElement(Fields("ab\xC3(", "", "", "")))),
             "byte 0xC3 is not UTF-8", FilePosition {5, 9}),
         Refused("ByteThatNeverStartsUtf8IsNamed", OnDisk(Document(RecordElement(Fields("Gr\xC3\xBCn", "\xFF", "", "")))),
@@ -136,9 +168,9 @@ std::vector<ReaderCase> ReaderCases()
             FilePosition {1, 1}),
         Refused("OtherDeclaredEncodingIsRefused",
             OnDisk("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<db>\n\n</db>"),
-            "the file declares the encoding ISO-8859-1, where Tabloom writes UTF-8", FilePosition {1, 43}),
+            "the file declares the encoding ISO-8859-1, where Tabloom writes UTF-8", FilePosition {1, 1}),
         Refused(
-            "SecondRootIsRefused", OnDisk(Document(twoRecords) + "<db></db>"), "not well-formed", FilePosition {18, 9}),
+            "SecondRootIsRefused", OnDisk(Document(twoRecords) + "<db></db>"), "there is more after </db>", FilePosition {18, 6}),
     };
 }
 
@@ -216,7 +248,79 @@ TEST_F(PublishedFolderFiles, MessageNamesTheFileLineAndColumn)
     ASSERT_TRUE(std::holds_alternative<ReadFailure>(folder));
     EXPECT_EQ(DescribeReadFailure(std::get<ReadFailure>(folder)),
         "Tabloom cannot read " + (m_folder / "db.xml").string()
-            + " at line 5, column 10: it is not well-formed XML (Expected ';', but got '<').");
+            + " at line 5, column 10: it is not well-formed XML (invalid token).");
+}
+
+TEST_F(PublishedFolderFiles, ExceptionInTheSinkComesOutOfTheReadingAndStopsIt)
+{
+    // Running out of memory while the records are kept must end the reading there, and say so.
+    const std::string records = RecordElement(Fields("a", "", "", "")) + RecordElement(Fields("b", "", "", ""))
+        + RecordElement(Fields("c", "", "", ""));
+    WriteFile(m_folder / "db.xml", OnDisk(Document(records)));
+    std::vector<std::string> handedOver;
+    const RecordSink sink = [&handedOver](const RecordCells& cells) {
+        if (cells[0] == "b")
+            throw std::bad_alloc();
+        handedOver.emplace_back(cells[0]);
+    };
+    EXPECT_THROW(ReadRecordCells(m_folder / "db.xml", sink), std::bad_alloc);
+    EXPECT_EQ(handedOver, std::vector<std::string> {"a"});
+}
+
+// Reads db.xml as the worker thread does, through the opened file, telling progress; the calls
+// made to progress, and what came of the reading.
+class ProgressOfReading : public testing::Test
+{
+protected:
+    struct Told
+    {
+        std::uint64_t done;
+        std::uint64_t total;
+    };
+
+    std::optional<RecordDataReading> Read(std::size_t records, std::size_t stopAtCall)
+    {
+        std::string text;
+        for (std::size_t record = 0; record < records; ++record)
+            text += RecordElement(Fields("Fruit " + std::to_string(record), "Red", "", ""));
+        WriteFile(m_folder / "db.xml", OnDisk(Document(text)));
+        auto opened = OpenPublishedFile(m_folder / "db.xml");
+        auto& file = *std::get<std::unique_ptr<QFile>>(opened);
+        const ReadProgress progress = [&](std::uint64_t done, std::uint64_t total) {
+            m_told.push_back({done, total});
+            return m_told.size() != stopAtCall;
+        };
+        return ReadRecordData(file, m_folder / "db.xml", progress);
+    }
+
+    TemporaryFolder m_folder;
+    std::vector<Told> m_told;
+};
+
+TEST_F(ProgressOfReading, IsToldEvery4096RecordsHowManyBytesWereRead)
+{
+    const auto reading = Read(3 * 4096 + 5, 0);
+    ASSERT_TRUE(reading.has_value());
+    ASSERT_TRUE(std::holds_alternative<std::vector<ListRow>>(*reading));
+    const auto& rows = std::get<std::vector<ListRow>>(*reading);
+    ASSERT_EQ(rows.size(), 3 * 4096 + 5);
+    EXPECT_EQ(rows.back()[0], "Fruit 12292");
+    ASSERT_EQ(m_told.size(), 3u);
+    const auto size = std::filesystem::file_size(m_folder / "db.xml");
+    for (std::size_t call = 0; call < m_told.size(); ++call) {
+        EXPECT_EQ(m_told[call].total, size);
+        EXPECT_GT(m_told[call].done, 0u);
+        EXPECT_LE(m_told[call].done, size);
+        if (call > 0) {
+            EXPECT_GE(m_told[call].done, m_told[call - 1].done);
+        }
+    }
+}
+
+TEST_F(ProgressOfReading, ProgressThatSaysStopEndsTheReadingWithNothing)
+{
+    EXPECT_FALSE(Read(3 * 4096, 2).has_value());
+    EXPECT_EQ(m_told.size(), 2u);
 }
 
 } // namespace
