@@ -7,7 +7,7 @@ if(XCB_FOUND)
     target_link_libraries(startup_bare_dialog PRIVATE Qt6::Widgets)
 
     add_executable(startup_benchmark ${CMAKE_CURRENT_LIST_DIR}/startup_benchmark.cpp)
-    target_link_libraries(startup_benchmark PRIVATE PkgConfig::XCB benchmark::benchmark)
+    target_link_libraries(startup_benchmark PRIVATE tabloom_publish PkgConfig::XCB benchmark::benchmark)
     target_compile_definitions(startup_benchmark PRIVATE
         TABLOOM_PROGRAM="$<TARGET_FILE:tabloom>"
         BARE_DIALOG_PROGRAM="$<TARGET_FILE:startup_bare_dialog>")

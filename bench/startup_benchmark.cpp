@@ -4,6 +4,11 @@
 // mapped on the screen, starts the program, and stops the clock when the X server maps a window
 // with the expected caption; then it kills the program. Needs an X display without a window
 // manager (a manager would map frames of its own), as `xvfb-run -a` gives.
+//
+// A second benchmark opens a folder holding a published table of a million records beside
+// starting in an empty folder: the category dialog is the first window of both.
+#include "bench/bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <xcb/xcb.h>
@@ -32,11 +37,14 @@ struct Program
     const char* path;
     const char* argument; // nullptr for none
     std::string caption;
+    // The folder the program starts in.
+    std::string folder = "/tmp";
 };
 
 const Program kTabloom{TABLOOM_PROGRAM, nullptr, "Category name"};
 const Program kBareDialog{BARE_DIALOG_PROGRAM, nullptr, "Bare dialog"};
 const Program kTextDialog{BARE_DIALOG_PROGRAM, "--text", "Bare dialog"};
+constexpr std::size_t kLargeTableRecords = 1'000'000;
 
 class Screen
 {
@@ -110,7 +118,7 @@ pid_t Launch(const Program& program)
     const pid_t child = fork();
     if (child == 0) {
         // The folder Tabloom would publish into; nothing is published in this run.
-        if (chdir("/tmp") != 0)
+        if (chdir(program.folder.c_str()) != 0)
             _exit(126);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         const int nowhere = open("/dev/null", O_WRONLY);
@@ -150,22 +158,21 @@ double Median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// Each iteration launches the empty dialog, the dialog with text, then Tabloom, so that all three
-// see the same machine; the iteration time is Tabloom's, and the counters give the medians and
-// Tabloom's ratio to each yardstick.
-void BM_StartupAgainstBareDialog(benchmark::State& state)
+// Launches the programs in turn in each iteration, so that all see the same machine, and gives
+// the median time of each; the iteration time is the last program's. Nothing when a program
+// showed no window, with the reason given to state.
+std::optional<std::vector<double>> MedianTimes(benchmark::State& state, const std::vector<Program>& programs)
 {
     Screen screen;
     if (!screen.usable()) {
         state.SkipWithError("no X display: run it under xvfb-run -a");
-        return;
+        return std::nullopt;
     }
-    const std::vector<Program> programs = {kBareDialog, kTextDialog, kTabloom};
     // A first launch of each fills the file cache, which every later launch then finds warm.
     for (const Program& program : programs) {
         if (!TimeToFirstWindow(screen, program)) {
             state.SkipWithError("a program showed no window (is a window manager running?)");
-            return;
+            return std::nullopt;
         }
     }
     std::vector<std::vector<double>> times(programs.size());
@@ -174,15 +181,28 @@ void BM_StartupAgainstBareDialog(benchmark::State& state)
             const std::optional<double> time = TimeToFirstWindow(screen, programs[index]);
             if (!time) {
                 state.SkipWithError("a program showed no window");
-                return;
+                return std::nullopt;
             }
             times[index].push_back(*time);
         }
         state.SetIterationTime(times.back().back());
     }
-    const double bare = Median(times[0]);
-    const double text = Median(times[1]);
-    const double tabloom = Median(times[2]);
+    std::vector<double> medians;
+    for (const std::vector<double>& programTimes : times)
+        medians.push_back(Median(programTimes));
+    return medians;
+}
+
+// The empty dialog, the dialog with text, then Tabloom; the counters give the medians and
+// Tabloom's ratio to each yardstick.
+void BM_StartupAgainstBareDialog(benchmark::State& state)
+{
+    const auto medians = MedianTimes(state, {kBareDialog, kTextDialog, kTabloom});
+    if (!medians)
+        return;
+    const double bare = (*medians)[0];
+    const double text = (*medians)[1];
+    const double tabloom = (*medians)[2];
     state.counters["bare_dialog_ms"] = bare * 1000;
     state.counters["text_dialog_ms"] = text * 1000;
     state.counters["tabloom_ms"] = tabloom * 1000;
@@ -190,7 +210,32 @@ void BM_StartupAgainstBareDialog(benchmark::State& state)
     state.counters["ratio_to_text"] = tabloom / text;
 }
 
+// tabloom in an empty folder, then tabloom FOLDER on a million published records.
+void BM_StartupOnLargeTable(benchmark::State& state)
+{
+    bench::BenchmarkFolder empty;
+    bench::BenchmarkFolder published;
+    if (!Publish(bench::ShortRecords(kLargeTableRecords), {"Name", "Town", "Notes", ""}, published.Path()).notWritten.empty()) {
+        state.SkipWithError("the large table could not be published");
+        return;
+    }
+    const std::string folder = published.Path().string();
+    Program inEmptyFolder = kTabloom;
+    inEmptyFolder.folder = empty.Path().string();
+    Program onLargeTable = kTabloom;
+    onLargeTable.argument = folder.c_str();
+    onLargeTable.folder = empty.Path().string();
+    const auto medians = MedianTimes(state, {inEmptyFolder, onLargeTable});
+    if (!medians)
+        return;
+    state.counters["empty_folder_ms"] = (*medians)[0] * 1000;
+    state.counters["large_table_ms"] = (*medians)[1] * 1000;
+    state.counters["ratio_to_empty"] = (*medians)[1] / (*medians)[0];
+    state.counters["db_xml_MB"] = static_cast<double>(std::filesystem::file_size(published.Path() / "db.xml")) / 1e6;
+}
+
 BENCHMARK(BM_StartupAgainstBareDialog)->UseManualTime()->Iterations(kLaunches)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupOnLargeTable)->UseManualTime()->Iterations(kLaunches)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -143,6 +143,10 @@ bool CTabloomDlg::WaitForPublishedRecords()
         const QString file = QFile::decodeName((m_folder / res::kRecordDataFile).c_str());
         QProgressDialog progress(LoadString(IDS_READING_RECORDS, {file}), LoadString(IDS_CANCEL), 0, kRecordReadingSteps);
         progress.setWindowTitle(LoadString(IDS_READING_RECORDS_TITLE));
+        // The last bytes are read before the last records are made; a full bar must not close the
+        // wait as Cancel would.
+        progress.setAutoReset(false);
+        progress.setAutoClose(false);
         QObject::connect(&m_publishedRecordsWatcher, &QFutureWatcherBase::progressValueChanged, &progress,
                          &QProgressDialog::setValue);
         QObject::connect(&m_publishedRecordsWatcher, &QFutureWatcherBase::finished, &progress, &QDialog::accept);

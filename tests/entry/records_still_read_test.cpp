@@ -86,7 +86,8 @@ TEST_F(RecordsStillReadTest, NextWaitsWithAProgressBarAndTheWindowOpensWithTheRe
     int shownValue = -1;
     driver.OnDialog(kWaitCaption, [&](QWidget* w) {
         label = w->findChild<QLabel*>()->text();
-        reading.setProgressValue(400);
+        // Reading tells the last bytes read before it has made the last records.
+        reading.setProgressValue(kRecordReadingSteps);
         // The progress travels through the event loop; the bar shows it when the loop has run.
         QTimer::singleShot(50, w, [&, w] {
             shownValue = w->findChild<QProgressBar*>()->value();
@@ -101,7 +102,7 @@ TEST_F(RecordsStillReadTest, NextWaitsWithAProgressBarAndTheWindowOpensWithTheRe
     Run();
 
     EXPECT_EQ(label, "Reading the records of " + QString::fromStdString((folder / "db.xml").string()) + "...");
-    EXPECT_EQ(shownValue, 400);
+    EXPECT_EQ(shownValue, kRecordReadingSteps);
     EXPECT_EQ(window.rows, kRows);
     EXPECT_EQ(window.categoryFields, kCaptions);
 }
