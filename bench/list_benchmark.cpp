@@ -12,8 +12,9 @@
 #include "res/dialog_templates.h"
 #include "res/resource.h"
 
-#include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -239,14 +240,3 @@ void UndoClearAll(benchmark::State& state)
 BENCHMARK(UndoClearAll)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char* argv[])
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -28,7 +28,7 @@
 #include "toolkit/list_control.h"
 #include "toolkit/report_list_view.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QUndoStack>
 
 #include <benchmark/benchmark.h>
@@ -294,14 +294,3 @@ BENCHMARK(BM_PublishCommandAgainstPublish)->Arg(1'000'000)->Iterations(3)->UseMa
 BENCHMARK(BM_ExportCommandAgainstPublish)->Arg(1'000'000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char* argv[])
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

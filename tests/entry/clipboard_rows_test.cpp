@@ -1,4 +1,5 @@
 #include "entry/record_dialog.h"
+#include "one_record_session.h"
 #include "record_session.h"
 #include "res/resource.h"
 #include "tests/support/modal_driver.h"
@@ -14,29 +15,13 @@
 
 namespace {
 
-const Row kFish = {"Fish", "Dock Street", "", ""};
-
 void FocusList(QWidget* window)
 {
     user::ClickRow(window, IDC_RECORD_LIST, 0);
 }
 
-class ClipboardRowsTest : public testing::Test
+class ClipboardRowsTest : public OneRecordSession
 {
-protected:
-    // A session with one record; steps act before the list is read and the window closed.
-    void Run(const std::function<void(QWidget*)>& steps)
-    {
-        RunRecordSession(driver, dialog, {"Dish", "Street", "", ""}, [&](QWidget* window) {
-            AddRecord(window, kFish);
-            steps(window);
-            shown = ReadRecordDialog(window);
-        });
-    }
-
-    CTabloomDlg dialog;
-    ModalDriver driver;
-    RecordDialogState shown;
 };
 
 // Rows as a spreadsheet copies them: tabs between cells, a row a line, a quoted cell holding a

@@ -1,5 +1,6 @@
 #include "entry/import_preview_dialog.h"
 #include "entry/record_dialog.h"
+#include "one_record_session.h"
 #include "record_session.h"
 #include "res/resource.h"
 #include "tests/support/current_folder.h"
@@ -26,8 +27,6 @@
 #include <iterator>
 
 namespace {
-
-const Row kFish = {"Fish", "Dock Street", "", ""};
 
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes)
 {
@@ -77,19 +76,9 @@ void ClickImport(QWidget* dialog)
     ADD_FAILURE() << "no Import button";
 }
 
-class TableFileTest : public testing::Test
+class TableFileTest : public OneRecordSession
 {
 protected:
-    // A session with one record; steps act before the list is read and the window closed.
-    void Run(const std::function<void(QWidget*)>& steps)
-    {
-        RunRecordSession(driver, dialog, {"Dish", "Street", "", ""}, [&](QWidget* window) {
-            AddRecord(window, kFish);
-            steps(window);
-            shown = ReadRecordDialog(window);
-        });
-    }
-
     // Chooses Import Records in the window menu and the file in its file dialog; preview acts in
     // the preview dialog, when one is shown.
     void ChooseImport(QWidget* window, const std::string& fileName, const std::function<void(QWidget*)>& preview)
@@ -105,11 +94,7 @@ protected:
         user::Press(window, Qt::Key_F10, Qt::ShiftModifier);
     }
 
-    TemporaryCurrentFolder folder;
-    CTabloomDlg dialog;
-    ModalDriver driver;
-    RecordDialogState shown;
-};
+    TemporaryCurrentFolder folder;};
 
 // A semicolon file in Windows-1252 with column names, as a European spreadsheet saves "CSV": the
 // guesses show, the names become the category names, and one Undo takes back rows and names.
