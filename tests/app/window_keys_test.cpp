@@ -5,6 +5,7 @@
 //
 // Without a window manager nothing gives a new window the keyboard, so the test finds each window
 // by its caption once it is shown and gives it the keyboard, as a person clicks into it.
+#include "publish/publish.h"
 #include "reopen/published_folder.h"
 #include "res/dialog_templates.h"
 #include "res/resource.h"
@@ -98,8 +99,9 @@ protected:
         }
     }
 
-    // Starts tabloom with no arguments in the folder, on the test's display only.
-    void Start()
+    // Starts tabloom with the arguments (none: as a person starts it from a menu) in the folder,
+    // on the test's display only.
+    void Start(const QStringList& arguments = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -107,7 +109,7 @@ protected:
         environment.insert(QStringLiteral("DISPLAY"), s_screen->Display());
         m_tabloom.setProcessEnvironment(environment);
         m_tabloom.setWorkingDirectory(QString::fromStdString(m_folder.Path().string()));
-        m_tabloom.start(TABLOOM_BINARY, {});
+        m_tabloom.start(TABLOOM_BINARY, arguments);
         ASSERT_TRUE(m_tabloom.waitForStarted(kWait)) << m_tabloom.errorString().toStdString();
     }
 
@@ -346,6 +348,33 @@ TEST_F(WindowKeysTest, UndoInTheListAfterClearAllBringsTheRecordsBackForFinish)
 
     EXPECT_EQ(ExitCode(), 0) << m_tabloom.readAllStandardError().toStdString();
     EXPECT_EQ(PublishedRecords(), (std::vector<std::pair<std::string, std::string>> {{"Dune", "Herbert"}, {"Emma", "Austen"}}));
+}
+
+// A million records take a second or more to read: the names are asked at once meanwhile, Enter
+// waits for the records, and Escape there ends the program with the table as it was.
+TEST_F(WindowKeysTest, OnAMillionRecordsTheNamesComeAtOnceAndEscapeWhileTheRecordsAreReadLeavesTheTable)
+{
+    std::vector<Record> records(1'000'000, Record {"Dune", "Herbert", "", ""});
+    ASSERT_TRUE(Publish(records, {"Title", "Author", "", ""}, m_folder.Path()).notWritten.empty());
+    records = {};
+    const auto recordDataTime = std::filesystem::last_write_time(m_folder / "db.xml");
+    const auto recordDataSize = std::filesystem::file_size(m_folder / "db.xml");
+
+    ASSERT_NO_FATAL_FAILURE(Start({QString::fromStdString(m_folder.Path().string())}));
+    const QString categoryDialog = WaitForWindow(CaptionPattern(IDD_CATEGORYNAME));
+    ASSERT_FALSE(categoryDialog.isEmpty()) << "no category dialog; the program ended with " << ExitCode();
+    Focus(categoryDialog);
+    Press({"Return"});
+    const QString wait = WaitForWindow(QStringLiteral("^Opening the Table$"));
+    ASSERT_FALSE(wait.isEmpty()) << "Next did not wait for the records; the program ended with " << ExitCode();
+    Focus(wait);
+    Press({"Escape"});
+
+    EXPECT_EQ(ExitCode(), 0) << m_tabloom.readAllStandardError().toStdString();
+    EXPECT_EQ(std::filesystem::last_write_time(m_folder / "db.xml"), recordDataTime);
+    EXPECT_EQ(std::filesystem::file_size(m_folder / "db.xml"), recordDataSize);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.Path()), std::filesystem::directory_iterator()), 8)
+        << "nothing was written beside the eight files";
 }
 
 } // namespace
