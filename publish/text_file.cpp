@@ -126,9 +126,9 @@ std::optional<FileFailure> WriteBeside(const std::filesystem::path& path, mode_t
 StreamedTextFile::StreamedTextFile(const std::filesystem::path& path)
     : m_path(path)
 {
-    // Room for a piece and the longest text translated after it, all line feeds, so that the
-    // pieces of a long text are handed to the system without moving the buffer.
-    m_pending.reserve(3 * kPieceLength);
+    // Room for a piece translated when it is all line feeds, found before any file is touched:
+    // the pieces are handed to the system without the buffer ever moving.
+    m_pending.reserve(2 * kPieceLength);
     const auto mode = ReplacementMode(path);
     if (const auto* failure = std::get_if<FileFailure>(&mode)) {
         m_failure = *failure;
@@ -148,6 +148,10 @@ void StreamedTextFile::Write(std::string_view text)
 {
     for (; !text.empty() && m_file >= 0; text.remove_prefix(std::min(text.size(), kPieceLength))) {
         const std::string_view piece = text.substr(0, kPieceLength);
+        if (m_pending.size() + 2 * piece.size() > m_pending.capacity())
+            Flush();
+        if (m_file < 0)
+            return;
         const std::size_t start = m_pending.size();
         m_pending.resize(start + 2 * piece.size());
         const char* const end = CopyWithCarriageReturns(piece, m_pending.data() + start);
