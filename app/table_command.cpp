@@ -27,9 +27,10 @@ QString Number(std::size_t number)
     return QString::number(number);
 }
 
-// The names and records of the table in the file, read with what the command line says and
-// guesses for the rest; says why on standard error when it cannot be read.
-std::optional<TableRecords> ReadNamesAndRecords(const StartOptions& options)
+// Reads the table in the file with what the command line says and guesses for the rest, handing
+// each record to publication; gives the names row and the number of columns, or says why on
+// standard error when the file cannot be read.
+std::optional<TableOutline> ReadIntoPublication(const StartOptions& options, StreamedPublication& publication)
 {
     const std::filesystem::path file = PathOf(options.file);
     const auto bytes = ReadTableFile(file);
@@ -37,13 +38,14 @@ std::optional<TableRecords> ReadNamesAndRecords(const StartOptions& options)
         PrintStartError(QString::fromStdString(DescribeTableFailure(file, *failure)));
         return std::nullopt;
     }
-    RecordsReading reading = ReadTableRecords(std::get<std::string>(bytes), {options.encoding, options.delimiter},
-                                              options.columns.value_or(kFirstFourColumns), true);
+    RecordsStreaming reading = StreamTableRecords(std::get<std::string>(bytes), {options.encoding, options.delimiter},
+                                                  options.columns.value_or(kFirstFourColumns), true,
+                                                  [&publication](const Record& record) { publication.Add(record); });
     if (const auto* failure = std::get_if<TableFailure>(&reading)) {
         PrintStartError(QString::fromStdString(DescribeTableFailure(file, *failure)));
         return std::nullopt;
     }
-    return std::move(std::get<TableRecords>(reading));
+    return std::move(std::get<TableOutline>(reading));
 }
 
 // Whether the columns taken are all there: those the command line names, or the table's own, at
@@ -99,7 +101,10 @@ int RunPublishTable(const StartOptions& options)
 {
     if (!CheckFolderArgument(options.folder))
         return 1;
-    const std::optional<TableRecords> table = ReadNamesAndRecords(options);
+    // db.xml is written as the records are read, and none of the files takes its place before the
+    // whole table has been read and its names accepted.
+    StreamedPublication publication(PathOf(options.folder));
+    const std::optional<TableOutline> table = ReadIntoPublication(options, publication);
     if (!table)
         return 1;
     if (!table->names) {
@@ -108,7 +113,7 @@ int RunPublishTable(const StartOptions& options)
     }
     if (!ColumnsThere(options, table->columnCount) || !NamesGiven(options, *table->names))
         return 1;
-    return ReportPublishResult(Publish(table->rows, *table->names, PathOf(options.folder)));
+    return ReportPublishResult(publication.Finish(*table->names));
 }
 
 int RunExportCsv(const StartOptions& options)

@@ -25,7 +25,12 @@ public:
 
     void Write(const char* fileName, std::string text)
     {
-        if (auto failure = WriteTextFile(m_folder / fileName, std::move(text)))
+        AddFailure(WriteTextFile(m_folder / fileName, text));
+    }
+
+    void AddFailure(std::optional<FileFailure> failure)
+    {
+        if (failure)
             m_result.notWritten.push_back(std::move(*failure));
     }
 
@@ -36,6 +41,24 @@ private:
     PublishResult m_result;
 };
 
+// Writes the files that follow db.xml, as Publish writes them.
+void WriteAfterRecordData(Publication& publication, const Captions& captions)
+{
+    std::array<std::string, 4> stylesheets;
+    for (int position = 1; position <= 4; ++position)
+        stylesheets[position - 1] = BuildSortStylesheet(position);
+
+    std::array<std::string, 4> sortButtons;
+    for (int position = 1; position <= 4; ++position) {
+        sortButtons[position - 1] = BuildSortButton(position, captions[position - 1]);
+        publication.Write(res::kSortStylesheetFiles[position - 1], std::move(stylesheets[position - 1]));
+    }
+
+    publication.Write(res::kViewerPageFile, BuildViewerPage(sortButtons));
+    publication.Write(res::kSearchScriptFile, BuildSearchScript());
+    publication.Write(res::kViewerStyleSheetFile, BuildViewerStyleSheet());
+}
+
 } // namespace
 
 PublishResult Publish(const std::vector<Record>& rows, const Captions& captions, const std::filesystem::path& folder)
@@ -43,20 +66,34 @@ PublishResult Publish(const std::vector<Record>& rows, const Captions& captions,
     Publication publication(folder);
     try {
         publication.Write(res::kRecordDataFile, BuildRecordData(rows));
+        WriteAfterRecordData(publication, captions);
+    } catch (const std::bad_alloc&) {
+        publication.Result().outOfMemory = true;
+    }
+    return std::move(publication.Result());
+}
 
-        std::array<std::string, 4> stylesheets;
-        for (int position = 1; position <= 4; ++position)
-            stylesheets[position - 1] = BuildSortStylesheet(position);
+StreamedPublication::StreamedPublication(const std::filesystem::path& folder)
+    : m_folder(folder)
+    , m_recordData(folder / res::kRecordDataFile)
+{
+    m_recordData.Write(RecordDataStart());
+}
 
-        std::array<std::string, 4> sortButtons;
-        for (int position = 1; position <= 4; ++position) {
-            sortButtons[position - 1] = BuildSortButton(position, captions[position - 1]);
-            publication.Write(res::kSortStylesheetFiles[position - 1], std::move(stylesheets[position - 1]));
-        }
+void StreamedPublication::Add(const Record& row)
+{
+    m_record.clear();
+    AppendRecordElement(m_record, row);
+    m_recordData.Write(m_record);
+}
 
-        publication.Write(res::kViewerPageFile, BuildViewerPage(sortButtons));
-        publication.Write(res::kSearchScriptFile, BuildSearchScript());
-        publication.Write(res::kViewerStyleSheetFile, BuildViewerStyleSheet());
+PublishResult StreamedPublication::Finish(const Captions& captions)
+{
+    Publication publication(m_folder);
+    try {
+        m_recordData.Write(RecordDataEnd());
+        publication.AddFailure(m_recordData.Commit());
+        WriteAfterRecordData(publication, captions);
     } catch (const std::bad_alloc&) {
         publication.Result().outOfMemory = true;
     }

@@ -25,6 +25,26 @@ struct PublishResult
 // later ones are not written, and outOfMemory is set.
 PublishResult Publish(const std::vector<Record>& rows, const Captions& captions, const std::filesystem::path& folder);
 
+// Publish for records handed over one at a time, as a table file is read, which keeps neither
+// the records nor db.xml's text: db.xml is written beside its place as the records come, and
+// none of the eight files takes its place before Finish. Destroyed before Finish, it leaves the
+// folder as it was.
+class StreamedPublication
+{
+public:
+    explicit StreamedPublication(const std::filesystem::path& folder);
+
+    void Add(const Record& row);
+    // Puts db.xml in its place, then writes the seven other files as Publish does; the same
+    // bytes as Publish of the same rows and captions, and the same result.
+    PublishResult Finish(const Captions& captions);
+
+private:
+    std::filesystem::path m_folder;
+    StreamedTextFile m_recordData;
+    std::string m_record;
+};
+
 // db.htm's text for the captions, as Publish writes it.
 std::string BuildPublishedPage(const Captions& captions);
 

@@ -70,18 +70,31 @@ std::size_t PlainLength(const RecordLayout& layout, const std::vector<Record>& r
 
 std::string BuildRecordData(const std::vector<Record>& rows)
 {
-    const RecordLayout& layout = Layout();
     std::string text;
-    text.reserve(PlainLength(layout, rows));
-
-    text += layout.documentStart;
-    for (const auto& row : rows) {
-        for (std::size_t field = 0; field < row.size(); ++field) {
-            text += layout.cellSeparators[field];
-            AppendXmlText(text, row[field]);
-        }
-        text += layout.cellSeparators[4];
-    }
-    text += layout.documentEnd;
+    text.reserve(PlainLength(Layout(), rows));
+    text += RecordDataStart();
+    for (const auto& row : rows)
+        AppendRecordElement(text, row);
+    text += RecordDataEnd();
     return text;
+}
+
+std::string_view RecordDataStart()
+{
+    return Layout().documentStart;
+}
+
+void AppendRecordElement(std::string& text, const Record& row)
+{
+    const RecordLayout& layout = Layout();
+    for (std::size_t field = 0; field < row.size(); ++field) {
+        text += layout.cellSeparators[field];
+        AppendXmlText(text, row[field]);
+    }
+    text += layout.cellSeparators[4];
+}
+
+std::string_view RecordDataEnd()
+{
+    return Layout().documentEnd;
 }

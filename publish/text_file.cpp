@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
-#include <memory>
 #include <system_error>
 #include <variant>
 
@@ -48,17 +47,6 @@ int WriteAll(int file, std::string_view text)
     return 0;
 }
 
-// Writes text with its line feeds translated, a piece at a time through buffer.
-int WriteTranslated(int file, std::string_view text, char* buffer)
-{
-    for (; !text.empty(); text.remove_prefix(std::min(text.size(), kPieceLength))) {
-        const char* const end = CopyWithCarriageReturns(text.substr(0, kPieceLength), buffer);
-        if (const int error = WriteAll(file, std::string_view(buffer, static_cast<std::size_t>(end - buffer))))
-            return error;
-    }
-    return 0;
-}
-
 // The permissions any new file of this user gets, as open with 0666 would give it.
 mode_t NewFileMode()
 {
@@ -93,38 +81,127 @@ std::variant<mode_t, FileFailure> ReplacementMode(const std::filesystem::path& p
     return static_cast<mode_t>(status.st_mode & 07777);
 }
 
-// Writes a new file beside path with write, gives it mode and renames it into path's place; on
-// any failure the new file is removed and path is left as it was.
-std::optional<FileFailure> WriteBeside(const std::filesystem::path& path, mode_t mode, const std::function<int(int)>& write)
+// Creates a new file beside path with mode, its name in temporary; the file, or -1 with errno set.
+int CreateBeside(const std::filesystem::path& path, mode_t mode, std::string& temporary)
 {
-    std::string temporary = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    temporary = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
     const int file = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (file < 0)
-        return Failure(path, errno);
-    int error = ::fchmod(file, mode) == 0 ? write(file) : errno;
+    if (file < 0 || ::fchmod(file, mode) == 0)
+        return file;
+    const int error = errno;
+    ::close(file);
+    ::unlink(temporary.c_str());
+    errno = error;
+    return -1;
+}
+
+// Closes the file written beside path and, when error is still 0, renames it into path's place;
+// otherwise, or when that fails, removes it. Gives the first error number, or 0.
+int PutInPlace(int file, const std::string& temporary, const std::filesystem::path& path, int error)
+{
     if (::close(file) != 0 && error == 0)
         error = errno;
     if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0)
         error = errno;
-    if (error != 0) {
+    if (error != 0)
         ::unlink(temporary.c_str());
+    return error;
+}
+
+// Writes a new file beside path with write, gives it mode and renames it into path's place; on
+// any failure the new file is removed and path is left as it was.
+std::optional<FileFailure> WriteBeside(const std::filesystem::path& path, mode_t mode, const std::function<int(int)>& write)
+{
+    std::string temporary;
+    const int file = CreateBeside(path, mode, temporary);
+    if (file < 0)
+        return Failure(path, errno);
+    if (const int error = PutInPlace(file, temporary, path, write(file)))
         return Failure(path, error);
-    }
     return std::nullopt;
 }
 
 } // namespace
 
+StreamedTextFile::StreamedTextFile(const std::filesystem::path& path)
+    : m_path(path)
+{
+    // Room for a piece translated when it is all line feeds, found before any file is touched:
+    // the pieces are handed to the system without the buffer ever moving.
+    m_pending.reserve(2 * kPieceLength);
+    const auto mode = ReplacementMode(path);
+    if (const auto* failure = std::get_if<FileFailure>(&mode)) {
+        m_failure = *failure;
+        return;
+    }
+    m_file = CreateBeside(path, std::get<mode_t>(mode), m_temporary);
+    if (m_file < 0)
+        m_failure = Failure(path, errno);
+}
+
+StreamedTextFile::~StreamedTextFile()
+{
+    Abandon();
+}
+
+void StreamedTextFile::Write(std::string_view text)
+{
+    for (; !text.empty() && m_file >= 0; text.remove_prefix(std::min(text.size(), kPieceLength))) {
+        const std::string_view piece = text.substr(0, kPieceLength);
+        if (m_pending.size() + 2 * piece.size() > m_pending.capacity())
+            Flush();
+        if (m_file < 0)
+            return;
+        const std::size_t start = m_pending.size();
+        m_pending.resize(start + 2 * piece.size());
+        const char* const end = CopyWithCarriageReturns(piece, m_pending.data() + start);
+        m_pending.resize(static_cast<std::size_t>(end - m_pending.data()));
+        if (m_pending.size() >= kPieceLength)
+            Flush();
+    }
+}
+
+std::optional<FileFailure> StreamedTextFile::Commit()
+{
+    if (m_file >= 0) {
+        Flush();
+        if (m_file >= 0) {
+            const int error = PutInPlace(m_file, m_temporary, m_path, 0);
+            m_file = -1;
+            if (error != 0)
+                m_failure = Failure(m_path, error);
+        }
+    }
+    return m_failure;
+}
+
+void StreamedTextFile::Abandon()
+{
+    if (m_file < 0)
+        return;
+    ::close(m_file);
+    ::unlink(m_temporary.c_str());
+    m_file = -1;
+}
+
+void StreamedTextFile::Flush()
+{
+    if (const int error = WriteAll(m_file, m_pending))
+        Fail(error);
+    m_pending.clear();
+}
+
+void StreamedTextFile::Fail(int error)
+{
+    Abandon();
+    m_failure = Failure(m_path, error);
+}
+
 std::optional<FileFailure> WriteTextFile(const std::filesystem::path& path, std::string_view text)
 {
-    // Allocated before any file is touched, so that running out of memory leaves the folder as it
-    // was. A piece takes twice its length at most, when it is all line feeds.
-    const auto buffer = std::make_unique_for_overwrite<char[]>(2 * std::min(text.size(), kPieceLength));
-
-    const auto mode = ReplacementMode(path);
-    if (const auto* failure = std::get_if<FileFailure>(&mode))
-        return *failure;
-    return WriteBeside(path, std::get<mode_t>(mode), [&](int file) { return WriteTranslated(file, text, buffer.get()); });
+    StreamedTextFile file(path);
+    file.Write(text);
+    return file.Commit();
 }
 
 std::optional<FileFailure> ReplaceFile(const std::filesystem::path& path, std::string_view bytes)

@@ -49,16 +49,16 @@ struct NoCells
     void EndRow() {}
 };
 
-// The chosen cells of each row, straight into records: a million rows need no table of cells
-// beside their records.
+// The chosen cells of each row, straight into records handed to a sink one at a time: a million
+// rows need no table of cells, and the record's strings keep their room from row to row.
 class RecordRows
 {
 public:
-    RecordRows(const ColumnChoice& choice, bool firstRowNames, std::size_t expectedRows)
+    RecordRows(const ColumnChoice& choice, bool firstRowNames, const TableRecordSink& sink)
         : m_choice(choice)
         , m_firstRowNames(firstRowNames)
+        , m_sink(sink)
     {
-        m_rows.reserve(expectedRows);
     }
 
     void AddCell(std::string_view cell)
@@ -72,20 +72,21 @@ public:
     {
         m_columnCount = std::max(m_columnCount, m_column);
         if (m_firstRowNames && !m_names)
-            m_names = std::move(m_record);
+            m_names = m_record;
         else
-            m_rows.push_back(std::move(m_record));
-        m_record = {};
+            m_sink(m_record);
+        for (auto& cell : m_record)
+            cell.clear();
         m_column = 0;
     }
 
-    TableRecords Take() { return {std::move(m_names), std::move(m_rows), m_columnCount}; }
+    TableOutline Outline() { return {std::move(m_names), m_columnCount}; }
 
 private:
     ColumnChoice m_choice;
     bool m_firstRowNames;
+    const TableRecordSink& m_sink;
     std::optional<Record> m_names;
-    std::vector<Record> m_rows;
     Record m_record;
     std::size_t m_column = 0;
     std::size_t m_columnCount = 0;
@@ -358,13 +359,6 @@ TableReading ReadCells(std::string_view text, TextEncoding encoding, std::option
     return table;
 }
 
-// How many rows text holds at most, counting its line ends.
-std::size_t MostRows(std::string_view text)
-{
-    const auto lineFeeds = static_cast<std::size_t>(std::ranges::count(text, '\n'));
-    return 1 + (lineFeeds > 0 ? lineFeeds : static_cast<std::size_t>(std::ranges::count(text, '\r')));
-}
-
 } // namespace
 
 std::optional<char> DelimiterNamed(std::string_view name)
@@ -423,17 +417,31 @@ TableReading ReadTable(std::string_view bytes, const TableReadOptions& options, 
 RecordsReading ReadTableRecords(std::string_view bytes, const TableReadOptions& options, const ColumnChoice& choice,
                                 bool firstRowNames, const TableProgress& progress)
 {
+    std::vector<Record> rows;
+    RecordsStreaming streaming =
+        StreamTableRecords(bytes, options, choice, firstRowNames, [&rows](const Record& record) { rows.push_back(record); }, progress);
+    if (auto* failure = std::get_if<TableFailure>(&streaming))
+        return std::move(*failure);
+    if (std::holds_alternative<ReadingCancelled>(streaming))
+        return ReadingCancelled {};
+    auto& outline = std::get<TableOutline>(streaming);
+    return TableRecords {std::move(outline.names), std::move(rows), outline.columnCount};
+}
+
+RecordsStreaming StreamTableRecords(std::string_view bytes, const TableReadOptions& options, const ColumnChoice& choice,
+                                    bool firstRowNames, const TableRecordSink& sink, const TableProgress& progress)
+{
     auto decoded = TableTextOf(bytes, options.encoding.value_or(GuessEncoding(bytes)));
     if (auto* failure = std::get_if<TableFailure>(&decoded))
         return std::move(*failure);
     const std::string_view text = std::get<Utf8Text>(decoded).Text();
-    RecordRows rows(choice, firstRowNames, MostRows(text));
+    RecordRows rows(choice, firstRowNames, sink);
     Parsing parsing = Parse(text, options.delimiter.value_or(GuessDelimiter(text)), rows, progress);
     if (auto* failure = std::get_if<TableFailure>(&parsing))
         return std::move(*failure);
     if (std::holds_alternative<ReadingCancelled>(parsing))
         return ReadingCancelled {};
-    return rows.Take();
+    return rows.Outline();
 }
 
 TableReading ReadClipboardText(std::string_view text)

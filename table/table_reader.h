@@ -62,6 +62,19 @@ struct TableRecords
 
 using RecordsReading = std::variant<TableRecords, TableFailure, ReadingCancelled>;
 
+// Takes each record of a table as soon as its row has been read.
+using TableRecordSink = std::function<void(const Record& record)>;
+
+// A table whose records were handed over one at a time: the first row apart when it holds names
+// (none when the table is empty), and the table's number of columns.
+struct TableOutline
+{
+    std::optional<Record> names;
+    std::size_t columnCount;
+};
+
+using RecordsStreaming = std::variant<TableOutline, TableFailure, ReadingCancelled>;
+
 // Called now and then while a table is read, with the characters read so far and in all; returns
 // false to stop reading.
 using TableProgress = std::function<bool(std::size_t done, std::size_t total)>;
@@ -83,6 +96,11 @@ TableReading ReadTable(std::string_view bytes, const TableReadOptions& options =
 // beside them: for a large table whose columns are chosen already.
 RecordsReading ReadTableRecords(std::string_view bytes, const TableReadOptions& options, const ColumnChoice& choice,
                                 bool firstRowNames, const TableProgress& progress = {});
+
+// The same reading again, handing each record to sink as soon as its row ends and keeping none:
+// for a table whose records need not be held. The records before a failure have been handed over.
+RecordsStreaming StreamTableRecords(std::string_view bytes, const TableReadOptions& options, const ColumnChoice& choice,
+                                    bool firstRowNames, const TableRecordSink& sink, const TableProgress& progress = {});
 
 // Text as spreadsheets put it on the clipboard: UTF-8, a row a line, cells separated by tabs,
 // those holding tabs, quotes or line breaks quoted.

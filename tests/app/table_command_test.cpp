@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstring>
+
+#include <sys/resource.h>
+
 using namespace std::string_literals;
 
 namespace {
@@ -89,6 +95,117 @@ TEST(PublishTableCurrentFolderTest, PublishesIntoTheCurrentFolderWhenNoneIsNamed
     Tabloom tabloom({"--publish", "list.csv"}, folder.Path());
     ASSERT_EQ(tabloom.ExitCode(), 0) << tabloom.StandardError().toStdString();
     EXPECT_EQ(ReadFile(folder / "db.xml"), PublishedFiles({{"Ann", "Paris", "", ""}}, {"Name", "Town", "", ""})["db.xml"]);
+}
+
+// Records enough that db.xml passes many times through the writer's buffer, with cells that need
+// quoting in the CSV, escaping in XML, and line feeds written as CR LF.
+std::vector<Record> ManyRecords(std::size_t count)
+{
+    std::vector<Record> records;
+    for (std::size_t index = 0; index < count; ++index)
+        records.push_back({"Record " + std::to_string(index), "Town <" + std::to_string(index % 7) + "> & co",
+                           index % 5 == 0 ? "two\nlines" : "", index % 3 == 0 ? "say \"hi\", then" : ""});
+    return records;
+}
+
+const Captions kManyCaptions {"Name", "Town", "Note", "Said"};
+
+// The names of the files that are in one folder and not the other or differ, for folders whose
+// files are too long for a failure to print.
+template <class Files>
+std::set<std::string> FilesDiffering(const Files& actual, const Files& expected)
+{
+    std::set<std::string> differing;
+    for (const auto& [name, file] : actual)
+        if (!expected.contains(name) || expected.at(name) != file)
+            differing.insert(name);
+    for (const auto& [name, file] : expected)
+        if (!actual.contains(name))
+            differing.insert(name);
+    return differing;
+}
+
+TEST(PublishManyRowsTest, WritesTheSameBytesAsPublishingTheRecordsFromMemory)
+{
+    TemporaryFolder source;
+    TemporaryFolder target;
+    const auto records = ManyRecords(60'000);
+    WriteFile(source / "table.csv", RecordsAsCsv(kManyCaptions, records));
+    Tabloom tabloom({"--publish", PathArgument(source / "table.csv"), FolderArgument(target)});
+    ASSERT_EQ(tabloom.ExitCode(), 0) << tabloom.StandardError().toStdString();
+    const auto published = FilesOf(target.Path());
+    ASSERT_GT(published.at("db.xml").size(), 3u * 1024 * 1024);
+    EXPECT_EQ(FilesDiffering(published, PublishedFiles(records, kManyCaptions)), std::set<std::string> {});
+}
+
+// Each file right in folder with its bytes and its modification time.
+std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> FilesAndTimes(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files[entry.path().filename().string()] = {ReadFile(entry.path()), entry.last_write_time()};
+    return files;
+}
+
+// A folder that holds a table published an hour ago.
+class PublishOverOlderTableTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Publish({{"Kept", "as it was", "", ""}}, {"Old", "Names", "", ""}, target.Path()).notWritten.empty());
+        for (const auto& entry : std::filesystem::directory_iterator(target.Path()))
+            std::filesystem::last_write_time(entry.path(), std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+
+    TemporaryFolder source;
+    TemporaryFolder target;
+    const std::vector<Record> records = ManyRecords(60'000);
+};
+
+TEST_F(PublishOverOlderTableTest, ATableRefusedInItsLastRowsLeavesTheOlderTableUntouched)
+{
+    const std::string table = RecordsAsCsv(kManyCaptions, records);
+    const struct
+    {
+        const char* name;
+        std::string lastRows;
+        std::string reason;
+    } cases[] = {
+        {"QuoteNeverClosed", "Last,\"open\r\n", "the quote that opens this cell is never closed."},
+        {"TooManyColumns", "a,b,c,d,e\r\n", "has 5 columns, and a table has at most 4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(source / "table.csv", table + c.lastRows);
+        const auto before = FilesAndTimes(target.Path());
+        Tabloom tabloom({"--publish", PathArgument(source / "table.csv"), FolderArgument(target)});
+        EXPECT_EQ(tabloom.ExitCode(), 1);
+        EXPECT_TRUE(tabloom.StandardError().contains(QString::fromStdString(c.reason))) << tabloom.StandardError().toStdString();
+        EXPECT_EQ(FilesDiffering(FilesAndTimes(target.Path()), before), std::set<std::string> {});
+    }
+}
+
+TEST_F(PublishOverOlderTableTest, AWriteFailureNamesTheFileAndLeavesTheOldOneWhole)
+{
+    WriteFile(source / "table.csv", RecordsAsCsv(kManyCaptions, records));
+    const std::string oldRecordData = ReadFile(target / "db.xml");
+    // A file size limit, which the program inherits, refuses db.xml midway and lets the small
+    // files through.
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previousLimit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previousLimit), 0);
+    const rlimit limit {1'500'000, previousLimit.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    Tabloom tabloom({"--publish", PathArgument(source / "table.csv"), FolderArgument(target)});
+    ::setrlimit(RLIMIT_FSIZE, &previousLimit);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(tabloom.ExitCode(), 1);
+    EXPECT_EQ(tabloom.StandardError().toStdString(), "tabloom: These files were not written:\ndb.xml: "s + std::strerror(EFBIG) + "\n");
+    auto expected = PublishedFiles(records, kManyCaptions);
+    expected["db.xml"] = oldRecordData;
+    EXPECT_EQ(FilesDiffering(FilesOf(target.Path()), expected), std::set<std::string> {});
 }
 
 struct RefusalCase

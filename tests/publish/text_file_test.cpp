@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <set>
 
 #include <fcntl.h>
@@ -224,6 +225,93 @@ TEST_F(TextFile, FailureLeavesNoNewFileWhereThereWasNone)
     ASSERT_TRUE(report.has_value());
     EXPECT_EQ(*report, std::strerror(EFBIG));
     EXPECT_TRUE(FilesIn(m_folder.Path()).empty());
+}
+
+// Lines of a record's length, with line feeds, written a line at a time until the pieces together
+// pass the writer's buffer three times over; gives the text written.
+std::string WriteLines(StreamedTextFile& file)
+{
+    std::string text;
+    for (int line = 0; text.size() < 3'500'000; ++line) {
+        const std::string piece = "<record>" + std::to_string(line) + std::string(static_cast<std::size_t>(line % 90), 'x') + "</record>\n";
+        file.Write(piece);
+        text += piece;
+    }
+    return text;
+}
+
+TEST_F(TextFile, StreamedFileTakesItsPlaceOnlyWhenCommitted)
+{
+    const auto path = m_folder / "db.xml";
+    WriteFile(path, "earlier run");
+    StreamedTextFile file(path);
+    const std::string text = WriteLines(file);
+    EXPECT_EQ(ReadFile(path), "earlier run");
+    EXPECT_EQ(FilesIn(m_folder.Path()).size(), 2u) << "the new file is not being written beside";
+
+    EXPECT_FALSE(file.Commit().has_value());
+    // Compared as a whole: a failure would print megabytes.
+    EXPECT_TRUE(ReadFile(path) == OnDisk(text)) << "the committed file differs from the text written";
+    EXPECT_EQ(FilesIn(m_folder.Path()), std::set<std::string> {"db.xml"});
+}
+
+struct UncommittedCase
+{
+    const char* name;
+    std::function<void(std::optional<StreamedTextFile>&)> end;
+
+    friend void PrintTo(const UncommittedCase& uncommittedCase, std::ostream* out) { *out << uncommittedCase.name; }
+};
+
+class StreamedTextFileUncommitted : public testing::TestWithParam<UncommittedCase>
+{
+protected:
+    TemporaryFolder m_folder;
+};
+
+TEST_P(StreamedTextFileUncommitted, LeavesNothingBesideTheOldFile)
+{
+    const auto path = m_folder / "db.xml";
+    WriteFile(path, "earlier run");
+    const auto before = FolderContents(m_folder.Path());
+    std::optional<StreamedTextFile> file(std::in_place, path);
+    WriteLines(*file);
+    GetParam().end(file);
+    EXPECT_EQ(FolderContents(m_folder.Path()), before);
+}
+
+const UncommittedCase kUncommittedCases[] = {
+    {"Abandoned", [](std::optional<StreamedTextFile>& file) { file->Abandon(); }},
+    {"Destroyed", [](std::optional<StreamedTextFile>& file) { file.reset(); }},
+    {"DestroyedAfterAbandon",
+     [](std::optional<StreamedTextFile>& file) {
+         file->Abandon();
+         file.reset();
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, StreamedTextFileUncommitted, testing::ValuesIn(kUncommittedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TextFile, StreamedFileFailingMidwayLeavesTheOldFileWholeAndSaysWhyOnCommit)
+{
+    // The limit lets the first pieces through and refuses a later one.
+    const auto path = m_folder / "db.xml";
+    WriteFile(path, "earlier run");
+    const auto report = RunInChildProcess([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit {1'500'000, 1'500'000};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return std::string("no limit");
+        StreamedTextFile file(path);
+        WriteLines(file);
+        const auto failure = file.Commit();
+        return failure ? failure->fileName + ": " + failure->reason : std::string("written");
+    });
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(*report, std::string("db.xml: ") + std::strerror(EFBIG));
+    EXPECT_EQ(ReadFile(path), "earlier run");
+    EXPECT_EQ(FilesIn(m_folder.Path()), std::set<std::string> {"db.xml"}) << "a half-written file was left behind";
 }
 
 } // namespace
