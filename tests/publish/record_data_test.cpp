@@ -242,7 +242,7 @@ TEST(RecordData, MegabyteCell)
         cell += "Apple, Größe 12; ";
     const Record row {cell, "Red", "", cell};
     const std::string text = BuildRecordData({row});
-    EXPECT_EQ(text, PlainDocument({row}));
+    EXPECT_TRUE(SameBytes(text, PlainDocument({row})));
 
     const ReadBack readBack = ReadRecordData(OnDisk(text));
     ASSERT_EQ(readBack.error, "");

@@ -77,7 +77,7 @@ TEST_F(TextFile, LongTextIsWrittenWhole)
         text[boundary - 1] = text[boundary] = '\n';
     const auto path = m_folder / "db.xml";
     EXPECT_FALSE(WriteTextFile(path, text).has_value());
-    EXPECT_EQ(ReadFile(path), OnDisk(text));
+    EXPECT_TRUE(SameBytes(ReadFile(path), OnDisk(text)));
 }
 
 TEST_F(TextFile, NewFileIsReadableAndWritableByAllBeforeTheUmask)
@@ -250,8 +250,7 @@ TEST_F(TextFile, StreamedFileTakesItsPlaceOnlyWhenCommitted)
     EXPECT_EQ(FilesIn(m_folder.Path()).size(), 2u) << "the new file is not being written beside";
 
     EXPECT_FALSE(file.Commit().has_value());
-    // Compared as a whole: a failure would print megabytes.
-    EXPECT_TRUE(ReadFile(path) == OnDisk(text)) << "the committed file differs from the text written";
+    EXPECT_TRUE(SameBytes(ReadFile(path), OnDisk(text))) << "the committed file differs from the text written";
     EXPECT_EQ(FilesIn(m_folder.Path()), std::set<std::string> {"db.xml"});
 }
 

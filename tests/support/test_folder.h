@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -47,6 +48,21 @@ inline std::string ReadFile(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Whether actual holds the bytes of expected. A failure names both sizes and the first byte that
+// differs, with a little of each text around it; gtest's own message would be a line-by-line
+// diff, which for megabytes of lines takes gigabytes of memory.
+inline testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected)
+{
+    if (actual == expected)
+        return testing::AssertionSuccess();
+    const auto [differs, unused] = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+    const auto offset = static_cast<std::size_t>(differs - actual.begin());
+    const std::size_t from = offset < 20 ? 0 : offset - 20;
+    return testing::AssertionFailure() << actual.size() << " bytes where " << expected.size() << " were expected, first differing at byte "
+                                       << offset << ": \"" << actual.substr(from, 40) << "\" where \"" << expected.substr(from, 40)
+                                       << "\" was expected";
 }
 
 // Every file and folder under folder, each file with its bytes: what a test compares before and
