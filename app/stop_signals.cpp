@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM};
-
 int signalSockets[2] = {-1, -1};
 
 extern "C" void WriteSignalByte(int)

@@ -2,7 +2,12 @@
 
 #include <QObject>
 
+#include <csignal>
+
 class QSocketNotifier;
+
+// The signals that ask a running program to stop: Ctrl+C, and the system's polite request.
+inline constexpr int kStopSignals[] = {SIGINT, SIGTERM};
 
 // Ends the event loop on SIGINT (Ctrl+C) or SIGTERM. A signal handler may do almost nothing, so
 // it only writes a byte into a socket pair; the event loop watches the other end and quits

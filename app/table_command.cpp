@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "app/start_errors.h"
+#include "app/stop_request.h"
 #include "reopen/published_folder.h"
 #include "publish/publish.h"
 #include "res/resource.h"
@@ -22,6 +23,9 @@ std::filesystem::path PathOf(const QString& name)
     return QFile::encodeName(name).toStdString();
 }
 
+// A program stopped by a signal ends, by the shells' convention, with 128 and the signal's number.
+constexpr int kExitOnSignal = 128;
+
 QString Number(std::size_t number)
 {
     return QString::number(number);
@@ -29,8 +33,9 @@ QString Number(std::size_t number)
 
 // Reads the table in the file with what the command line says and guesses for the rest, handing
 // each record to publication; gives the names row and the number of columns, or says why on
-// standard error when the file cannot be read.
-std::optional<TableOutline> ReadIntoPublication(const StartOptions& options, StreamedPublication& publication)
+// standard error when the file cannot be read. Nothing, and nothing said, when stop asked for it.
+std::optional<TableOutline> ReadIntoPublication(const StartOptions& options, StreamedPublication& publication,
+                                                const StopRequest& stop)
 {
     const std::filesystem::path file = PathOf(options.file);
     const auto bytes = ReadTableFile(file);
@@ -40,7 +45,10 @@ std::optional<TableOutline> ReadIntoPublication(const StartOptions& options, Str
     }
     RecordsStreaming reading = StreamTableRecords(std::get<std::string>(bytes), {options.encoding, options.delimiter},
                                                   options.columns.value_or(kFirstFourColumns), true,
-                                                  [&publication](const Record& record) { publication.Add(record); });
+                                                  [&publication](const Record& record) { publication.Add(record); },
+                                                  [&stop](std::size_t, std::size_t) { return stop.Signal() == 0; });
+    if (std::holds_alternative<ReadingCancelled>(reading))
+        return std::nullopt;
     if (const auto* failure = std::get_if<TableFailure>(&reading)) {
         PrintStartError(QString::fromStdString(DescribeTableFailure(file, *failure)));
         return std::nullopt;
@@ -102,9 +110,16 @@ int RunPublishTable(const StartOptions& options)
     if (!CheckFolderArgument(options.folder))
         return 1;
     // db.xml is written as the records are read, and none of the files takes its place before the
-    // whole table has been read and its names accepted.
+    // whole table has been read and its names accepted. Ctrl+C while the table is read leaves the
+    // folder as it was, with no file beside db.xml; the shell learns of it by the exit status.
     StreamedPublication publication(PathOf(options.folder));
-    const std::optional<TableOutline> table = ReadIntoPublication(options, publication);
+    std::optional<TableOutline> table;
+    {
+        const StopRequest stop;
+        table = ReadIntoPublication(options, publication, stop);
+        if (stop.Signal() != 0)
+            return kExitOnSignal + stop.Signal();
+    }
     if (!table)
         return 1;
     if (!table->names) {

@@ -4,6 +4,8 @@
 #include "tabloom_process.h"
 #include "tests/support/test_folder.h"
 
+#include <QDeadlineTimer>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -184,6 +186,28 @@ TEST_F(PublishOverOlderTableTest, ATableRefusedInItsLastRowsLeavesTheOlderTableU
         EXPECT_TRUE(tabloom.StandardError().contains(QString::fromStdString(c.reason))) << tabloom.StandardError().toStdString();
         EXPECT_EQ(FilesDiffering(FilesAndTimes(target.Path()), before), std::set<std::string> {});
     }
+}
+
+// Ctrl+C while a long table is read: the program stops with the shells' status for SIGINT, says
+// nothing, and leaves neither a changed table nor the db.xml it was writing beside the old one.
+TEST_F(PublishOverOlderTableTest, CtrlCWhileTheTableIsReadLeavesTheOlderTableAndNothingBeside)
+{
+    std::string table = "Name,Town\r\n";
+    for (int row = 0; row < 3'000'000; ++row)
+        table += "Record,Town\r\n";
+    WriteFile(source / "table.csv", table);
+    const auto before = FilesAndTimes(target.Path());
+    Tabloom tabloom({"--publish", PathArgument(source / "table.csv"), FolderArgument(target)});
+    // The new db.xml appears beside the old one as soon as the reading starts.
+    const QDeadlineTimer deadline(kWait);
+    while (FilesIn(target.Path()).size() == before.size() && !deadline.hasExpired()) {
+    }
+    ASSERT_GT(FilesIn(target.Path()).size(), before.size()) << "no db.xml was being written";
+    tabloom.Signal(SIGINT);
+
+    EXPECT_EQ(tabloom.ExitCode(), 128 + SIGINT);
+    EXPECT_EQ(tabloom.StandardError(), "");
+    EXPECT_EQ(FilesDiffering(FilesAndTimes(target.Path()), before), std::set<std::string> {});
 }
 
 TEST_F(PublishOverOlderTableTest, AWriteFailureNamesTheFileAndLeavesTheOldOneWhole)
