@@ -137,8 +137,6 @@ bool CTabloomDlg::OnInitDialog()
 
 bool CTabloomDlg::WaitForPublishedRecords()
 {
-    if (PublishedRecordsFailed())
-        return false;
     if (!m_publishedRecords.isFinished()) {
         const QString file = QFile::decodeName((m_folder / res::kRecordDataFile).c_str());
         QProgressDialog progress(LoadString(IDS_READING_RECORDS, {file}), LoadString(IDS_CANCEL), 0, kRecordReadingSteps);

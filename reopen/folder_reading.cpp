@@ -1,21 +1,12 @@
 #include "reopen/folder_reading.h"
 
-#include "reopen/captions_reader.h"
 #include "reopen/published_file.h"
 #include "res/published_files.h"
 
 #include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <system_error>
-
 namespace {
-
-bool IsMissing(const std::filesystem::path& path)
-{
-    std::error_code error;
-    return std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::not_found;
-}
 
 // The file was opened on this thread and is only read on the worker, which closes it when it is
 // done; a QFile handles no events, so it may change threads this way.
@@ -39,23 +30,17 @@ QFuture<RecordDataReading> ReadRecordsOnWorker(std::unique_ptr<QFile> opened, st
 
 FolderReading StartReadingPublishedFolder(const std::filesystem::path& folder)
 {
-    const std::filesystem::path recordData = folder / res::kRecordDataFile;
-    if (IsMissing(recordData))
+    if (!HoldsRecordData(folder))
         return NothingPublished {};
+    const std::filesystem::path recordData = folder / res::kRecordDataFile;
     auto opened = OpenPublishedFile(recordData);
     if (auto* failure = std::get_if<ReadFailure>(&opened))
         return std::move(*failure);
-
-    PublishedTableReading reading;
-    const std::filesystem::path page = folder / res::kViewerPageFile;
-    if (!IsMissing(page)) {
-        auto captions = ReadCaptions(page);
-        if (auto* failure = std::get_if<ReadFailure>(&captions))
-            return std::move(*failure);
-        reading.captions = std::get<std::array<QString, 4>>(captions);
-    }
-    reading.records = ReadRecordsOnWorker(std::move(std::get<std::unique_ptr<QFile>>(opened)), recordData);
-    return reading;
+    auto captions = ReadFolderCaptions(folder);
+    if (auto* failure = std::get_if<ReadFailure>(&captions))
+        return std::move(*failure);
+    return PublishedTableReading {std::move(std::get<PublishedCaptions>(captions)),
+                                  ReadRecordsOnWorker(std::move(std::get<std::unique_ptr<QFile>>(opened)), recordData)};
 }
 
 PublishedTableReading AlreadyRead(PublishedRecords published)

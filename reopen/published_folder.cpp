@@ -29,16 +29,25 @@ PublishedFolder ReadPublishedFolder(const std::filesystem::path& folder)
 
 PublishedFolderCells ReadPublishedFolder(const std::filesystem::path& folder, const RecordSink& sink)
 {
-    const std::filesystem::path recordData = folder / res::kRecordDataFile;
-    if (IsMissing(recordData))
+    if (!HoldsRecordData(folder))
         return NothingPublished {};
-    if (auto failure = ReadRecordCells(recordData, sink))
+    if (auto failure = ReadRecordCells(folder / res::kRecordDataFile, sink))
         return std::move(*failure);
+    auto captions = ReadFolderCaptions(folder);
+    if (auto* failure = std::get_if<ReadFailure>(&captions))
+        return std::move(*failure);
+    return std::move(std::get<PublishedCaptions>(captions));
+}
+
+bool HoldsRecordData(const std::filesystem::path& folder)
+{
+    return !IsMissing(folder / res::kRecordDataFile);
+}
+
+std::variant<PublishedCaptions, ReadFailure> ReadFolderCaptions(const std::filesystem::path& folder)
+{
     const std::filesystem::path page = folder / res::kViewerPageFile;
     if (IsMissing(page))
         return PublishedCaptions {};
-    auto captions = ReadCaptions(page);
-    if (auto* failure = std::get_if<ReadFailure>(&captions))
-        return std::move(*failure);
-    return std::move(std::get<std::array<QString, 4>>(captions));
+    return ReadCaptions(page);
 }

@@ -36,3 +36,9 @@ PublishedFolder ReadPublishedFolder(const std::filesystem::path& folder);
 using PublishedCaptions = std::array<QString, 4>;
 using PublishedFolderCells = std::variant<NothingPublished, PublishedCaptions, ReadFailure>;
 PublishedFolderCells ReadPublishedFolder(const std::filesystem::path& folder, const RecordSink& sink);
+
+// Whether folder holds anything named db.xml: without it, nothing was published there.
+bool HoldsRecordData(const std::filesystem::path& folder);
+
+// The captions of folder's db.htm, empty when there is none, or why they cannot be read.
+std::variant<PublishedCaptions, ReadFailure> ReadFolderCaptions(const std::filesystem::path& folder);
