@@ -111,15 +111,15 @@ int RunPublishTable(const StartOptions& options)
         return 1;
     // db.xml is written as the records are read, and none of the files takes its place before the
     // whole table has been read and its names accepted. Ctrl+C while the table is read leaves the
-    // folder as it was, with no file beside db.xml; the shell learns of it by the exit status.
+    // folder as it was, with no file beside db.xml; the shell learns of it by the exit status. The
+    // request is heard before the file beside db.xml exists, and no longer once the files are
+    // put in their places.
+    std::optional<StopRequest> stop(std::in_place);
     StreamedPublication publication(PathOf(options.folder));
-    std::optional<TableOutline> table;
-    {
-        const StopRequest stop;
-        table = ReadIntoPublication(options, publication, stop);
-        if (stop.Signal() != 0)
-            return kExitOnSignal + stop.Signal();
-    }
+    const std::optional<TableOutline> table = ReadIntoPublication(options, publication, *stop);
+    if (stop->Signal() != 0)
+        return kExitOnSignal + stop->Signal();
+    stop.reset();
     if (!table)
         return 1;
     if (!table->names) {
