@@ -90,7 +90,7 @@
     // namespaces: the prefixes declared in the markup around the node ('' for the default).
     function compileNode(templateNative, namespaces) {
         if (templateNative.nodeType === Node.TEXT_NODE || templateNative.nodeType === Node.CDATA_SECTION_NODE) {
-            if (templateNative.data.trim() === '') {
+            if (XML_WHITE_SPACE.test(templateNative.data)) {
                 return null;
             }
             const text = templateNative.data;

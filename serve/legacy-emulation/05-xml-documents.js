@@ -155,22 +155,7 @@
                 }
                 return takeOver(readXmlText(embedded));
             }
-            const request = new XMLHttpRequest();
-            request.open('GET', String(url), asynchronous);
-            request.overrideMimeType('text/xml');
-            const finish = () => takeOver(readXmlResponse(request));
-            if (asynchronous) {
-                request.onloadend = finish;
-                request.send();
-                return true;
-            }
-            try {
-                request.send();
-            } catch (networkError) {
-                this.replaceContent(null);
-                return false;
-            }
-            return finish();
+            return requestXmlText(String(url), asynchronous, (text) => takeOver(text === null ? null : readXmlText(text)));
         }
     }
 

@@ -18,6 +18,13 @@ const FILES = {
     'broken.xml': '<db><rec></db>',
     'marked.xml': '<db>\n<a><![CDATA[x> <y]]></a>\n<!-- p> <q -->\n<b> </b></db>',
     'entities.xml': '<?xml version="1.0"?>\n<db>\n<a> &#32; </a>\n<b>x &amp; y</b> <c>\t</c></db>',
+    'spaces.xml': '<db>\n<a>\u00a0</a> <b>\u3000</b>\n</db>',
+    'references.xml': '<db>\n<a>&#160;</a><b>&#32;&#10;</b></db>',
+    'latin1.xml': Buffer.from('<?xml version="1.0" encoding="ISO-8859-1"?>\n<db><a>Cr\u00e8me</a></db>', 'latin1'),
+    'utf16.xml': Buffer.concat([Buffer.from([0xff, 0xfe]),
+        Buffer.from('<?xml version="1.0" encoding="UTF-16"?>\n<db><a>\u00c5ngstr\u00f6m</a></db>', 'utf16le')]),
+    'utf16-unmarked.xml': Buffer.from('<?xml version="1.0" encoding="UTF-16"?>\n<db><a>\u00c5ngstr\u00f6m</a></db>', 'utf16le'),
+    'utf8-marked.xml': Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), Buffer.from('<?xml version="1.0" encoding="UTF-8"?><db><a>\u00e9t\u00e9</a></db>')]),
     'two-keys.xsl': `<db><xsl:for-each select="rec" order-by="+ a; - b" xmlns:xsl="${XSL}">`
         + '<rec><a><xsl:value-of select="a"/></a><b><xsl:value-of select="b"/></b></rec></xsl:for-each></db>',
     'apply.xsl': `<db xmlns:xsl="${XSL}"><xsl:apply-templates/></db>`,
@@ -37,6 +44,12 @@ const FILES = {
 <XML id=marked src="marked.xml"></XML>
 <XML id=entities src="entities.xml"></XML>
 <XML id=absent src="absent.xml"></XML>
+<XML id=spaces src="spaces.xml"></XML>
+<XML id=references src="references.xml"></XML>
+<XML id=latin1 src="latin1.xml"></XML>
+<XML id=utf16 src="utf16.xml"></XML>
+<XML id=unmarked src="utf16-unmarked.xml"></XML>
+<XML id=utf8Marked src="utf8-marked.xml"></XML>
 <XML id=twoKeys src="two-keys.xsl"></XML>
 <XML id=words src="words.xml"></XML>
 <XML id=descending src="descending.xsl"></XML>
@@ -102,8 +115,8 @@ async function evaluateInPage(body, page) {
 
 // Loads records.xml into scratch with async true; gives what load returned, the document right
 // after, and the document's text once it has come.
-const ASYNC_LOAD_OF_RECORDS = `scratch.async = true;
-    const returned = scratch.load('records.xml');
+const asyncLoadOf = (file) => `scratch.async = true;
+    const returned = scratch.load('${file}');
     const atOnce = scratch.documentElement;
     new Promise((resolve) => setTimeout(resolve, 0)).then(async function wait() {
         while (!scratch.documentElement) await new Promise((resolve) => setTimeout(resolve, 10));
@@ -195,8 +208,25 @@ for (const browserName of BROWSERS) {
         },
         {
             name: 'with async true, load returns at once and the document follows',
-            body: ASYNC_LOAD_OF_RECORDS,
+            body: asyncLoadOf('records.xml'),
             value: [true, null, 'b2a3b1'],
+        },
+        {
+            name: 'a document is read in the encoding its byte-order mark or its declaration names, else as UTF-8',
+            body: '[latin1, utf16, unmarked, utf8Marked].map((island) => island.documentElement.text)',
+            value: ['Cr\u00e8me', '\u00c5ngstr\u00f6m', '\u00c5ngstr\u00f6m', '\u00e9t\u00e9'],
+        },
+        {
+            name: 'with async true, a document in another encoding follows in that encoding',
+            body: asyncLoadOf('latin1.xml'),
+            value: [true, null, 'Cr\u00e8me'],
+        },
+        {
+            name: 'only white space as XML has it is dropped: a no-break or an ideographic space stays',
+            body: `[spaces, references].map((island) => Array.from({ length: 2 },
+                (unused, index) => island.documentElement.childNodes(index).native.childNodes.length))
+                .concat([spaces.documentElement.text, references.documentElement.text])`,
+            value: [[1, 1], [1, 0], '\u00a0\u3000', '\u00a0'],
         },
     ]));
 
@@ -401,7 +431,7 @@ for (const browserName of BROWSERS) {
         },
         {
             name: 'with async true, a carried document follows after load returns',
-            body: ASYNC_LOAD_OF_RECORDS,
+            body: asyncLoadOf('records.xml'),
             value: [true, null, 'carried'],
         },
     ], 'carried.htm'));
