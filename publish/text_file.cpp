@@ -182,6 +182,8 @@ void StreamedTextFile::Abandon()
     ::close(m_file);
     ::unlink(m_temporary.c_str());
     m_file = -1;
+    if (!m_failure)
+        m_failure = Failure(m_path, ECANCELED);
 }
 
 void StreamedTextFile::Flush()

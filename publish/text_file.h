@@ -41,7 +41,7 @@ public:
     void Write(std::string_view text);
     // Puts the file in path's place, once; what failed at any step since it was opened, or nothing.
     std::optional<FileFailure> Commit();
-    // Removes the file written so far; path stays as it was.
+    // Removes the file written so far; path stays as it was, and a Commit after says so.
     void Abandon();
 
 private:

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 #include <set>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -252,6 +253,19 @@ TEST_F(TextFile, StreamedFileTakesItsPlaceOnlyWhenCommitted)
     EXPECT_FALSE(file.Commit().has_value());
     EXPECT_TRUE(SameBytes(ReadFile(path), OnDisk(text))) << "the committed file differs from the text written";
     EXPECT_EQ(FilesIn(m_folder.Path()), std::set<std::string> {"db.xml"});
+}
+
+TEST_F(TextFile, StreamedFileCommittedAfterItWasAbandonedSaysItWasNotWritten)
+{
+    const auto path = m_folder / "db.xml";
+    WriteFile(path, "earlier run");
+    StreamedTextFile file(path);
+    WriteLines(file);
+    file.Abandon();
+    const auto failure = file.Commit();
+    ASSERT_TRUE(failure.has_value()) << "a file never written was reported as written";
+    EXPECT_EQ(failure->fileName + ": " + failure->reason, "db.xml: " + std::generic_category().message(ECANCELED));
+    EXPECT_EQ(ReadFile(path), "earlier run");
 }
 
 struct UncommittedCase
