@@ -136,6 +136,13 @@ requestAnimationFrame(function watch() {
 });
 `;
 
+// Every measured load starts from a blank page: a browser tears the page before down while the
+// next one loads, which for a table of 100,000 rows takes a second or two of the new page's time.
+async function openFromBlank(viewer, url) {
+    await viewer.open('about:blank', { filled: false });
+    await viewer.open(url, { timeout: 0, filled: false });
+}
+
 async function waitFor(viewer, pageFunction) {
     for (;;) {
         const value = await viewer.evaluate(pageFunction);
@@ -148,7 +155,7 @@ async function waitFor(viewer, pageFunction) {
 
 // The first rows and all rows painted, from the start of the navigation.
 async function measureLoad(viewer, url, rowCount) {
-    await viewer.open(url, { timeout: 0, filled: false });
+    await openFromBlank(viewer, url);
     const allRows = await waitFor(viewer, () => window.allRowsPainted);
     const firstRows = await viewer.evaluate(() => window.firstRowsPainted);
     const rows = await viewer.evaluate(() => document.querySelectorAll('#table1 tbody tr').length);
@@ -193,7 +200,7 @@ async function measureSearchStep(viewer, expectedAlerts) {
 // A search for the word of the last row at the load event, while the table still fills; undefined
 // when the table had filled by then.
 async function measureSearchWhileFilling(viewer, url) {
-    await viewer.open(url, { timeout: 0, filled: false });
+    await openFromBlank(viewer, url);
     const measured = await viewer.evaluate(async (word) => {
         const filling = !tableFilled();
         document.getElementsByName('textbox')[0].value = word;
