@@ -137,7 +137,8 @@ requestAnimationFrame(function watch() {
 `;
 
 // Every measured load starts from a blank page: a browser tears the page before down while the
-// next one loads, which for a table of 100,000 rows takes a second or two of the new page's time.
+// next one loads, which for a table of 100,000 rows takes a second or two of the new page's time
+// (the search while filling loads the page a second time in its context).
 async function openFromBlank(viewer, url) {
     await viewer.open('about:blank', { filled: false });
     await viewer.open(url, { timeout: 0, filled: false });
@@ -232,6 +233,19 @@ function openFromDisk(folder) {
     };
 }
 
+// Each page is measured in a browser context of its own, as a person opening it has it: after a
+// page of 100,000 rows, the browser would still be collecting that page's memory during the
+// next one's load.
+async function inFreshViewer(browser, measure) {
+    const viewer = await browser.newViewer();
+    await viewer.addInitScript(MEASURING_SCRIPT);
+    try {
+        return await measure(viewer);
+    } finally {
+        await viewer.close();
+    }
+}
+
 async function benchmarkSize(browser, root, size, options) {
     const records = makeRecords(size);
     const folder = publish(path.join(root, `records-${size}`), records, CAPTIONS);
@@ -245,14 +259,14 @@ async function benchmarkSize(browser, root, size, options) {
     try {
         for (let run = 0; run < options.runs; run++) {
             const button = run % 4;
-            const viewer = await browser.newViewer();
-            await viewer.addInitScript(MEASURING_SCRIPT);
-            try {
-                const staticLoad = await measureLoad(viewer, server.url('static.htm'), size);
-                times.staticFirstRows.push(staticLoad.firstRows);
-                times.staticLoad.push(staticLoad.allRows);
+            const staticLoad = await inFreshViewer(browser, (viewer) => measureLoad(viewer, server.url('static.htm'), size));
+            times.staticFirstRows.push(staticLoad.firstRows);
+            times.staticLoad.push(staticLoad.allRows);
+            times.scriptedSort.push(await inFreshViewer(browser, async (viewer) => {
                 await measureLoad(viewer, server.url('scripted.htm'), size);
-                times.scriptedSort.push((await measureSort(viewer, button)).allRows);
+                return (await measureSort(viewer, button)).allRows;
+            }));
+            await inFreshViewer(browser, async (viewer) => {
                 const load = await measureLoad(viewer, server.url('db.htm'), size);
                 times.firstRows.push(load.firstRows);
                 times.load.push(load.allRows);
@@ -266,9 +280,7 @@ async function benchmarkSize(browser, root, size, options) {
                 if (size <= options.searchUpTo) {
                     times.searchWhileFilling.push(await measureSearchWhileFilling(viewer, server.url('db.htm')));
                 }
-            } finally {
-                await viewer.close();
-            }
+            });
         }
     } finally {
         await server.close();
