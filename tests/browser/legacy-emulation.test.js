@@ -32,6 +32,8 @@ const FILES = {
         + '<rec><a>\u00e9clair</a></rec></db>',
     'descending.xsl': `<db><xsl:for-each select="rec" order-by="- a" xmlns:xsl="${XSL}"><a><xsl:value-of select="a"/></a></xsl:for-each></db>`,
     'sheet.xsl': `<xsl:stylesheet xmlns:xsl="${XSL}"><xsl:template match="/"/></xsl:stylesheet>`,
+    'spaced.xsl': `<db xmlns:xsl="${XSL}">\n<a><![CDATA[ \t]]></a>\n<b><![CDATA[\u00a0]]></b>\n`
+        + '<xsl:for-each select="rec"><c>\u00a0<xsl:value-of select="b"/></c></xsl:for-each>\n</db>',
     'corners.htm': `<HTML><BODY>
 <![if IE 4]><span class=shown>ie4</span><![endif]>
 <![if lt IE 7]><span class=shown>lt7</span><![endif]>
@@ -55,6 +57,7 @@ const FILES = {
 <XML id=descending src="descending.xsl"></XML>
 <XML id=apply src="apply.xsl"></XML>
 <XML id=sheet src="sheet.xsl"></XML>
+<XML id=spaced src="spaced.xsl"></XML>
 <XML id=scratch></XML>
 <TABLE id=bound DATASRC="#scratch"><TR><TD><SPAN DATAFLD="a"></SPAN></TD><TD><INPUT DATAFLD="b"></TD></TR></TABLE>
 <P>One fish, two fish. Fishing <B>fi</B>sh.</P>
@@ -304,6 +307,12 @@ for (const browserName of BROWSERS) {
             body: `words.documentElement.transformNodeToObject(descending.documentElement, scratch.XMLDocument);
                 Array.from(scratch.XMLDocument.native.documentElement.children, (element) => element.textContent)`,
             value: ['Zebra', '\u00e9clair', 'Co-op', 'coop', 'apple'],
+        },
+        {
+            name: 'a stylesheet\'s text of white space alone writes nothing, but a no-break space is written',
+            body: `records.documentElement.transformNodeToObject(spaced.documentElement, scratch.XMLDocument);
+                Array.from(scratch.XMLDocument.native.documentElement.children, (element) => [element.nodeName, element.textContent])`,
+            value: [['a', ''], ['b', '\u00a0'], ['c', '\u00a02'], ['c', '\u00a03'], ['c', '\u00a01']],
         },
         {
             name: 'an XSL instruction other than for-each and value-of throws',
