@@ -210,6 +210,13 @@ for (const browserName of BROWSERS) {
             value: [null, null, false, false],
         },
         {
+            name: 'a file that cannot be fetched at all loads as an empty document and load says false',
+            body: `scratch.async = false;
+                scratch.load('records.xml');
+                [scratch.load('http://127.0.0.1:9/records.xml'), scratch.documentElement]`,
+            value: [false, null],
+        },
+        {
             name: 'with async true, load returns at once and the document follows',
             body: asyncLoadOf('records.xml'),
             value: [true, null, 'b2a3b1'],
