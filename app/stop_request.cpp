@@ -18,18 +18,12 @@ extern "C" void NoteStopRequest(int signalNumber)
 StopRequest::StopRequest()
 {
     requestedSignal = 0;
-    struct sigaction action {};
-    action.sa_handler = NoteStopRequest;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int signalNumber : kStopSignals)
-        ::sigaction(signalNumber, &action, nullptr);
+    HandleStopSignals(NoteStopRequest);
 }
 
 StopRequest::~StopRequest()
 {
-    for (const int signalNumber : kStopSignals)
-        std::signal(signalNumber, SIG_DFL);
+    RestoreStopSignals();
 }
 
 int StopRequest::Signal() const

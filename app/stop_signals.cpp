@@ -23,6 +23,22 @@ extern "C" void WriteSignalByte(int)
 
 } // namespace
 
+void HandleStopSignals(void (*handler)(int))
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signalNumber : kStopSignals)
+        ::sigaction(signalNumber, &action, nullptr);
+}
+
+void RestoreStopSignals()
+{
+    for (const int signalNumber : kStopSignals)
+        std::signal(signalNumber, SIG_DFL);
+}
+
 StopSignals::StopSignals(QObject* parent)
     : QObject(parent)
 {
@@ -30,20 +46,14 @@ StopSignals::StopSignals(QObject* parent)
         return;
     m_notifier = new QSocketNotifier(signalSockets[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &StopSignals::OnSignalled);
-    struct sigaction action {};
-    action.sa_handler = WriteSignalByte;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int signalNumber : kStopSignals)
-        ::sigaction(signalNumber, &action, nullptr);
+    HandleStopSignals(WriteSignalByte);
 }
 
 StopSignals::~StopSignals()
 {
     if (!m_notifier)
         return;
-    for (const int signalNumber : kStopSignals)
-        std::signal(signalNumber, SIG_DFL);
+    RestoreStopSignals();
     ::close(signalSockets[0]);
     ::close(signalSockets[1]);
     signalSockets[0] = signalSockets[1] = -1;
