@@ -136,9 +136,9 @@ requestAnimationFrame(function watch() {
 });
 `;
 
-// Every measured load starts from a blank page: a browser tears the page before down while the
-// next one loads, which for a table of 100,000 rows takes a second or two of the new page's time
-// (the search while filling loads the page a second time in its context).
+// A page loaded again in its context starts from a blank page: a browser tears the page before
+// down while the next one loads, which for a table of 100,000 rows takes a second or two of the
+// new page's time.
 async function openFromBlank(viewer, url) {
     await viewer.open('about:blank', { filled: false });
     await viewer.open(url, { timeout: 0, filled: false });
@@ -156,7 +156,7 @@ async function waitFor(viewer, pageFunction) {
 
 // The first rows and all rows painted, from the start of the navigation.
 async function measureLoad(viewer, url, rowCount) {
-    await openFromBlank(viewer, url);
+    await viewer.open(url, { timeout: 0, filled: false });
     const allRows = await waitFor(viewer, () => window.allRowsPainted);
     const firstRows = await viewer.evaluate(() => window.firstRowsPainted);
     const rows = await viewer.evaluate(() => document.querySelectorAll('#table1 tbody tr').length);
